@@ -1,0 +1,80 @@
+#include "OpTableFile.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "AtomicFile.h"
+#include "Platform.h"
+#include "TextTable.h"
+#include "Texts.h"
+#include "Workspace.h"
+
+namespace {
+
+struct Field {
+  int offset;
+  int width;
+};
+constexpr Field kFields[5] = {{0, 7}, {7, 7}, {14, 4}, {18, 2}, {20, 20}};
+
+}  // namespace
+
+void DecodeOpTable(std::string_view image, TextTable& table) {
+  std::string record;
+  for (int row = 1; row <= OpRecordCount; ++row) {
+    const std::size_t begin = static_cast<std::size_t>(row - 1) * OpRecordSize;
+    record.assign(OpRecordSize, '\0');
+    if (begin < image.size()) {
+      std::string_view present = image.substr(begin, OpRecordSize);
+      std::copy(present.begin(), present.end(), record.begin());
+    }
+    for (int col = 0; col < 5; ++col) {
+      std::string_view field(record.data() + kFields[col].offset, static_cast<std::size_t>(kFields[col].width));
+      table.SetCell(col, row, field.substr(0, field.find('\0')));
+    }
+  }
+}
+
+std::string EncodeOpTable(const TextTable& table) {
+  std::string image;
+  image.reserve(OpFileSize);
+  for (int row = 1; row <= OpRecordCount; ++row) {
+    char record[OpRecordSize];
+    std::memset(record, ' ', sizeof record);
+    for (int col = 0; col < 5; ++col) {
+      const std::string& cell = table.Cell(col, row);
+      const std::size_t width = static_cast<std::size_t>(kFields[col].width);
+      const std::size_t n = std::min(cell.size(), width);
+      std::memcpy(record + kFields[col].offset, cell.data(), n);
+      if (n < width) record[kFields[col].offset + static_cast<int>(n)] = '\0';
+    }
+    image.append(record, sizeof record);
+  }
+  return image;
+}
+
+bool LoadOpTableFile(Platform& platform, const std::string& fileName, TextTable& table) {
+  std::string image, error;
+  if (!ReadWholeFile(fileName, image, error)) {
+    platform.ShowMessage(Txt::OpTableMissing, Txt::ErrorMessageTitle);
+    return false;
+  }
+  DecodeOpTable(image, table);
+  if (image.size() != static_cast<std::size_t>(OpFileSize)) {
+    std::string text(Txt::OpTableWrongSize);
+    text.append(fileName).append(" (").append(std::to_string(image.size())).append(")");
+    platform.ShowMessage(text, Txt::ErrorMessageTitle);
+  }
+  return true;
+}
+
+bool SaveOpTableFile(Platform& platform, const std::string& fileName, const TextTable& table) {
+  std::string error;
+  if (WriteFileAtomically(fileName, EncodeOpTable(table), error)) return true;
+  std::string text(Txt::FileWriteFailed);
+  text.append(fileName).append(" (").append(error).append(")");
+  platform.ShowMessage(text, Txt::ErrorMessageTitle);
+  return false;
+}
+
+bool OP_TABLEShow(Workspace& ws) { return LoadOpTableFile(ws.platform, "OPTABLE.tab", ws.OPtab); }

@@ -1,0 +1,162 @@
+#!/usr/bin/env python3
+"""Writes workspace/Texts.h and tests/workspace/TextsTable.inc from the list below.
+
+Every Korean text of the program is kept here once, in UTF-8; the header holds the code page 949
+bytes the program works with, and the test table the UTF-8 text each must decode to.
+Run: python3 tools/texts.py
+"""
+import pathlib
+
+TEXTS = [
+    # assembler messages
+    ("HexCalcError", " hex 연산 오류 : "),
+    ("ErrorPrefix", "Error "),
+    ("LineSuffix", "번 라인 "),
+    ("DuplicateLabel", "같은 이름의 LABEL이 재 사용 되었습니다. "),
+    ("ByteOperandError", "BYTE 피연산자 에러"),
+    ("InvalidOpcode", "유효하지 않은 OPCODE : "),
+    ("NotFoundSuffix", "이 없습니다."),
+    ("UndefinedInEqu", "가 정의되지 않았습니다. EQU에서..."),
+    ("UndefinedInBase", "가 정의되지 않았습니다. BASE에서..."),
+    ("LiteralFormatError", "리터럴 형식 에러 =C'~~~' 또는 =X'~~~' 형태가 아님"),
+    ("EquWithoutLabel", "EQU에 LABEL이 없습니다."),
+    ("WordOutOfRange", "WORD 값 범위 초과 : "),
+    ("OperandOutOfRange", "피연산자 값 범위 초과 : "),
+    ("AddressOutOfRange", "주소 지정 범위 초과 : "),
+    ("BadRegister", "잘못된 레지스터 : "),
+    ("ErrorTotal", "Error 총 "),
+    ("ErrorTotalSuffix", "개"),
+    ("ProgramLength", "목적코드 길이 : "),
+    ("Pass1NotDone", "Pass 1 이 올바르게 실행되지 않았습니다"),
+    ("NoStart", "START 가 없습니다."),
+    ("OpTableMissing", "OPTABLE.TAB 파일이 존재하지 않습니다"),
+    ("ErrorMessageTitle", "ERROR Message"),
+    ("AssemblerTitle", "어셈블러"),
+    ("SourceLinesPrefix", "== 소스 코드 총 "),
+    ("SourceLinesSuffix", " 라인 =="),
+    # table titles
+    ("SymTitleLabel", "LABEL"),
+    ("TitleAddress", "주소"),
+    ("TitleValue", "값"),
+    ("TitleFlag", "FLAG"),
+    ("LitTitleLiteral", "리터럴"),
+    ("ModTitleStart", "시작 주소"),
+    ("ModTitleLength", "길이"),
+    ("ModTitleDisp", "변위"),
+    ("OpTitleMnemonic", "명령어"),
+    ("OpTitleOperands", "인자"),
+    ("OpTitleFormat", "형식"),
+    ("OpTitleOpcode", "OPCODE"),
+    ("OpTitleEffect", "영향"),
+    # the workbench window
+    ("MainCaption", "SIC/XE 어셈블러"),
+    ("CaptionSuffix", "  --  어셈블러"),
+    ("DefaultSourceName", "Noname01.sxe"),
+    ("AskSaveChangedText", "파일의 내용이 변경되었습니다. "),
+    ("AskSaveQuestion", " 변경 사항을 저장하시겠습니까?"),
+    ("PageDirectory", " 디렉토리 "),
+    ("PageSymbols", "심볼 테이블"),
+    ("PageOpTable", "OP_TABLE"),
+    ("PageOther", "기타..."),
+    ("TitleSymbols", "<< 심볼 테이블 >>"),
+    ("TitleOpTable", "<< OP 테이블 >>"),
+    ("TitleLiterals", "<< 리터럴 테이블 >>"),
+    ("TitleModifications", "<< 재배치 테이블 >>"),
+    ("PageLst", "LST Window"),
+    ("PageList", "List Window"),
+    ("PageObj", "OBJ Window"),
+    ("PageDebug", "  [  디버깅  ]  "),
+    ("PageMonitor", "  [ 모니터링 ]  "),
+    ("ButtonSaveAs", "새저장"),
+    ("ButtonNewFile", "새파일"),
+    ("ButtonPass1", "패스1"),
+    ("ButtonPass2", "패스2"),
+    ("ButtonPractice", "연습"),
+    ("MenuFile", "파일(&F)"),
+    ("MenuNewFile", "새 파일(&N)"),
+    ("MenuOpenFile", "열기(&O)..."),
+    ("MenuSaveFile", "저장(&S)"),
+    ("MenuSaveAsFile", "Save &As..."),
+    ("MenuPrintSetup", "프린터 설정(&T)..."),
+    ("MenuPrint", "인쇄(&P)..."),
+    ("MenuExit", "종료(&X)"),
+    ("MenuEdit", "편집(&E)"),
+    ("MenuCut", "잘라내기"),
+    ("MenuCopy", "복사"),
+    ("MenuPaste", "붙여넣기"),
+    ("MenuDelete", "삭제"),
+    ("MenuSelectAll", "전체 선택"),
+    ("MenuFind", "찾기(&S)"),
+    ("MenuSearch", "찾기(&F)..."),
+    ("MenuSearchNext", "다음 찾기(&N)"),
+    ("MenuTools", "도구"),
+    ("MenuMakeOpTab", "OPTABLE 작성"),
+    ("MenuHelpMenu", "도움말(&H)"),
+    ("MenuHelp", "메모장 정보(&A)"),
+    ("StatusHelp", "  도움말을 보시려면 F1키를 눌러 주십시오."),
+    ("StatusLine", "  줄 :"),
+    ("StatusColumn", "  칸:"),
+    ("StatusInsert", "삽입"),
+    ("BrowserFilter", "모든 파일 (*.*)|*.*|Sic/Xe files (*.sic)|*.sic|텍스트 파일(*.txt)|*.txt"),
+    ("SaveDialogTitle", "저장 하기"),
+    ("SaveDialogFilter", "SIC /XE FILE|*.sxe|텍스트 파일|*.txt|모든파일|*.*"),
+    # the operation-table editor
+    ("OpEditorCaption", "OPCODE 작성"),
+    ("OpEditorOpen", "파일 열기"),
+    ("OpEditorSave", "파일 저장"),
+    ("OpEditorTempOpen", "임시 파일 열기"),
+    ("OpEditorTempSave", "임시 파일 저장"),
+    # the about box
+    ("AboutCaption", "어셈블러 정보"),
+    ("AboutVersion", "버젼정보 : 1.0.2002 (최초판)"),
+    ("AboutOk", "확인"),
+    # messages of our own (files)
+    ("FileWriteFailed", "파일을 저장하지 못했습니다 : "),
+    ("FileReadFailed", "파일을 읽지 못했습니다 : "),
+    ("FileNotText", "텍스트 파일이 아닙니다 : "),
+    ("FileTooLarge", "파일이 너무 큽니다 : "),
+    ("CharNotEncodable", "파일의 인코딩으로 저장할 수 없는 문자가 있습니다 : "),
+    ("OpTableWrongSize", "OPTABLE.TAB 파일의 크기가 3960 바이트가 아닙니다 : "),
+]
+
+
+def escape(data: bytes) -> str:
+    out = []
+    for b in data:
+        if 32 <= b < 127 and chr(b) not in '"\\?':
+            out.append(chr(b))
+        else:
+            out.append("\\x%02X" % b)
+    # a hex escape swallows following hex digits: split the literal there
+    text = ""
+    prev_hex = False
+    for piece in out:
+        if prev_hex and piece[0] in "0123456789abcdefABCDEF" and not piece.startswith("\\"):
+            text += '" "'
+        text += piece
+        prev_hex = piece.startswith("\\x")
+    return text
+
+
+def main():
+    root = pathlib.Path(__file__).resolve().parent.parent
+    header = [
+        "// Generated by tools/texts.py: every text the user reads, as code page 949 bytes.",
+        "#pragma once",
+        "#include <string_view>",
+        "",
+        "namespace Txt {",
+    ]
+    table = ["// Generated by tools/texts.py: each text constant and the UTF-8 text it must decode to."]
+    for name, text in TEXTS:
+        data = text.encode("cp949")
+        header.append(f"// {text}")
+        header.append(f'inline constexpr std::string_view {name} = "{escape(data)}";')
+        table.append(f'{{"{name}", Txt::{name}, u8"{text.replace(chr(92), chr(92)*2).replace(chr(34), chr(92)+chr(34))}"}},')
+    header.append("}  // namespace Txt")
+    (root / "workspace" / "Texts.h").write_text("\n".join(header) + "\n", encoding="utf-8")
+    (root / "tests" / "workspace" / "TextsTable.inc").write_text("\n".join(table) + "\n", encoding="utf-8")
+
+
+if __name__ == "__main__":
+    main()

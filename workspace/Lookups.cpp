@@ -1,0 +1,57 @@
+#include "Lookups.h"
+
+#include <string>
+
+#include "HexText.h"
+#include "Texts.h"
+#include "Workspace.h"
+
+bool SameSymbolName(std::string_view a, std::string_view b) { return a == b; }
+
+// The table index answers with the same row a walk comparing by SameSymbolName would give.
+int FindSymbol(const Workspace& ws, std::string_view name) {
+  return ws.SYMtab.FirstRowNamed(name, 1, ws.SymCount);
+}
+
+void AddSymbol(Workspace& ws, std::string_view name) {
+  if (FindSymbol(ws, name) != 0) {
+    std::string message(Txt::DuplicateLabel);
+    message.append(name);
+    ReportError(ws, message);
+    return;
+  }
+  ws.SYMtab.SetCell(0, ws.SymCount, name);
+  ws.SYMtab.SetCell(1, ws.SymCount, ws.LocCtr);
+  ++ws.SymCount;
+}
+
+int FindOpcode(const Workspace& ws, std::string_view mnemonic) {
+  // Row 0 is searched too, but a match there reads the same as no match.
+  return ws.OPtab.FirstRowNamed(mnemonic, 0, ws.OpTabRows);
+}
+
+int FindLiteral(const Workspace& ws, std::string_view literal) {
+  return ws.LTtab.FirstRowNamed(literal, 1, ws.LitCount);
+}
+
+void AddLiteral(Workspace& ws, std::string_view literal, std::string_view address, std::string_view value) {
+  if (FindLiteral(ws, literal) != 0) return;
+  ws.LTtab.SetCell(0, ws.LitCount, literal);
+  ws.LTtab.SetCell(1, ws.LitCount, address);
+  ws.LTtab.SetCell(2, ws.LitCount, value);
+  ++ws.LitCount;
+}
+
+void AddModRecord(Workspace& ws, std::string_view start, std::string_view length, std::string_view third) {
+  ws.MRtab.SetCell(0, ws.ModCount, start);
+  ws.MRtab.SetCell(1, ws.ModCount, length);
+  ws.MRtab.SetCell(2, ws.ModCount, third);
+  ++ws.ModCount;
+}
+
+void ReportError(Workspace& ws, std::string_view message) {
+  std::string line(Txt::ErrorPrefix);
+  line.append(ToDecText(ws.SrcLineNo + 1)).append(Txt::LineSuffix).append(message);
+  ws.MessageWindow.Append(line);
+  ++ws.ErrorCount;
+}

@@ -1,0 +1,68 @@
+#include "TextBuffer.h"
+
+#include <algorithm>
+
+void TextBuffer::Append(std::string_view line) {
+  starts_.push_back(data_.size());
+  data_.append(line);
+}
+
+std::string_view TextBuffer::FullLine(std::size_t i) const {
+  if (i >= starts_.size()) return {};
+  const std::size_t begin = starts_[i];
+  const std::size_t end = i + 1 < starts_.size() ? starts_[i + 1] : data_.size();
+  return std::string_view(data_).substr(begin, end - begin);
+}
+
+std::string_view TextBuffer::Line(std::size_t i) const {
+  std::string_view line = FullLine(i);
+  if (line.size() > MaxLineRead) line = line.substr(0, MaxLineRead);
+  return line;
+}
+
+void TextBuffer::DeleteLine(std::size_t i) {
+  if (i >= starts_.size()) return;
+  const std::size_t begin = starts_[i];
+  const std::size_t end = i + 1 < starts_.size() ? starts_[i + 1] : data_.size();
+  const std::size_t removed = end - begin;
+  data_.erase(begin, removed);
+  starts_.erase(starts_.begin() + static_cast<std::ptrdiff_t>(i));
+  for (std::size_t k = i; k < starts_.size(); ++k) starts_[k] -= removed;
+}
+
+void TextBuffer::Clear() {
+  data_.clear();
+  starts_.clear();
+}
+
+void TextBuffer::SetText(std::string_view text) {
+  Clear();
+  std::size_t lines = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
+  Reserve(lines, text.size());
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    std::size_t end = text.find_first_of("\r\n", pos);
+    if (end == std::string_view::npos) {
+      Append(text.substr(pos));
+      return;
+    }
+    Append(text.substr(pos, end - pos));
+    pos = end + 1;
+    if (text[end] == '\r' && pos < text.size() && text[pos] == '\n') ++pos;
+  }
+}
+
+std::string TextBuffer::Text(std::string_view separator) const {
+  std::string out;
+  out.reserve(data_.size() + starts_.size() * separator.size());
+  for (std::size_t i = 0; i < starts_.size(); ++i) {
+    if (i) out.append(separator);
+    out.append(FullLine(i));
+  }
+  return out;
+}
+
+void TextBuffer::Reserve(std::size_t lines, std::size_t bytes) {
+  starts_.reserve(lines);
+  data_.reserve(bytes);
+}

@@ -1,0 +1,40 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+/// An ordered list of text lines numbered from 0: one of the workspace's eight buffers.
+///
+/// All lines live in one byte store with a table of start offsets, so a buffer of a million
+/// short lines costs two growing arrays, not a heap block per line.
+class TextBuffer {
+ public:
+  /// A line read back is cut to this many bytes.
+  static constexpr std::size_t MaxLineRead = 4096;
+
+  void Append(std::string_view line);
+  /// Line i, cut to its first 4096 bytes; the empty text past the last line.
+  std::string_view Line(std::size_t i) const;
+  std::string ReadLine(std::size_t i) const { return std::string(Line(i)); }
+  /// Line i whole, uncut (the editor's own view of its text).
+  std::string_view FullLine(std::size_t i) const;
+  /// Removes line i; nothing happens past the last line.
+  void DeleteLine(std::size_t i);
+  std::size_t Count() const { return starts_.size(); }
+  void Clear();
+
+  /// Replaces the buffer by the lines of a text; CR LF, a lone CR and a lone LF all end a line,
+  /// and a line break at the very end opens no further line.
+  void SetText(std::string_view text);
+  /// The lines joined by the given separator, with no separator after the last.
+  std::string Text(std::string_view separator = "\n") const;
+  /// Total bytes of all lines.
+  std::size_t ByteSize() const { return data_.size(); }
+  void Reserve(std::size_t lines, std::size_t bytes);
+
+ private:
+  std::string data_;
+  std::vector<std::uint64_t> starts_;
+};

@@ -1,0 +1,61 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "Platform.h"
+#include "TextBuffer.h"
+#include "TextTable.h"
+
+/// The one store both passes work on: eight text buffers, four tables and the assembly state.
+/// Pass 2 reads nothing but what pass 1 left here.
+struct Workspace {
+  explicit Workspace(Platform& platform) : platform(platform) {}
+
+  Platform& platform;
+
+  // Text buffers.
+  TextBuffer EditWindow;     ///< the assembly source
+  TextBuffer Memo1;          ///< the editor's gutter; only ever emptied
+  TextBuffer InterWindow;    ///< intermediate text
+  TextBuffer LocSpace;       ///< location column beside the intermediate text
+  TextBuffer ListWindow;     ///< listing
+  TextBuffer ObjectWindow;   ///< object program: H, T, M, E records
+  TextBuffer MessageWindow;  ///< message log
+  TextBuffer Memo2;          ///< monitoring log
+
+  // Tables.
+  TextTable SYMtab{4};  ///< LABEL, 주소, 값, FLAG; rows 1-9 registers, 10 spare, symbols from 11
+  TextTable LTtab{4};   ///< 리터럴, 주소, 값, FLAG
+  TextTable MRtab{3};   ///< 시작 주소, 길이, 변위
+  TextTable OPtab{5};   ///< 명령어, 인자, 형식, OPCODE, 영향
+
+  // Assembly state.
+  std::string LocCtr = "0000";
+  std::string StartAddr = "0000";
+  std::string ProgLength = "0000";
+  std::string CurLabel, CurOpcode, CurOperand, CurObjCode;
+  std::int32_t SrcLineNo = 0;
+  std::int32_t InterLineNo = 0;
+  std::int32_t ErrorCount = 0;
+  std::int32_t SymCount = 0;
+  std::int32_t LitCount = 0;
+  std::int32_t LitPoolStart = 0;
+  std::int32_t ModCount = 0;
+  std::int32_t OpTabRows = 100;
+  bool Pass1Ok = false;
+  std::int32_t AddrFlags = 0;
+};
+
+/// Row 0 of OPtab: the five column titles.
+void InitOpTabHeader(Workspace& ws);
+/// Empties SYMtab (row 10 excepted), writes its titles and the nine register rows; SymCount 11.
+void ResetSymTab(Workspace& ws);
+/// Empties LTtab and writes its titles; LitCount and LitPoolStart 1.
+void ResetLitTab(Workspace& ws);
+/// Empties MRtab and writes its titles; ModCount 1.
+void ResetModTab(Workspace& ws);
+/// Empties the eight buffers, then resets the symbol, literal and modification tables.
+void ClearWorkspace(Workspace& ws);
+/// The start-up sequence: ClearWorkspace, InitOpTabHeader, the three resets, then OPTABLE.tab
+/// from the current directory into OPtab (a message box when it is missing).
+void StartUpWorkspace(Workspace& ws);
