@@ -1,5 +1,0 @@
-// Work in progress: the passes land here next.
-#include "Assembler.h"
-#include "Workspace.h"
-void AssemblePass1(Workspace&) {}
-void AssemblePass2(Workspace&) {}
