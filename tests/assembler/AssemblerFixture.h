@@ -1,0 +1,59 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "Assembler.h"
+#include "AtomicFile.h"
+#include "OpTableFile.h"
+#include "Workspace.h"
+#include "optable/RecordingPlatform.h"
+
+/// A started workspace with the sample operation table, and helpers to assemble a few lines.
+class AssemblerFixture : public ::testing::Test {
+ protected:
+  RecordingPlatform platform;
+  Workspace ws{platform};
+
+  void SetUp() override {
+    ClearWorkspace(ws);
+    InitOpTabHeader(ws);
+    ResetSymTab(ws);
+    ResetLitTab(ws);
+    ResetModTab(ws);
+    std::string image, error;
+    ASSERT_TRUE(ReadWholeFile(SICXE_SOURCE_DIR "/examples/OPTABLE.tab", image, error)) << error;
+    DecodeOpTable(image, ws.OPtab);
+  }
+
+  void Source(std::initializer_list<std::string> lines) {
+    ws.EditWindow.Clear();
+    for (const std::string& line : lines) ws.EditWindow.Append(line);
+  }
+  void RunPass1(std::initializer_list<std::string> lines) {
+    Source(lines);
+    AssemblePass1(ws);
+  }
+  void BothPasses(std::initializer_list<std::string> lines) {
+    RunPass1(lines);
+    ASSERT_TRUE(ws.Pass1Ok) << Lines(ws.MessageWindow).front();
+    AssemblePass2(ws);
+  }
+
+  static std::vector<std::string> Lines(const TextBuffer& b) {
+    std::vector<std::string> out;
+    for (std::size_t i = 0; i < b.Count(); ++i) out.emplace_back(b.Line(i));
+    return out;
+  }
+  std::string Address(const std::string& symbol) const;
+};
+
+inline std::string AssemblerFixture::Address(const std::string& symbol) const {
+  for (int row = 1; row < ws.SymCount; ++row)
+    if (ws.SYMtab.Cell(0, row) == symbol) return ws.SYMtab.Cell(1, row);
+  return "<undefined>";
+}
+
+using Strings = std::vector<std::string>;
