@@ -11,8 +11,7 @@
 namespace {
 
 constexpr std::array<std::size_t, 5> kWidths = {7, 7, 4, 2, 20};
-constexpr std::array<const char*, 5> kNames = {"mnemonic", "operand pattern", "format", "opcode",
-                                               "effect"};
+constexpr std::array<const char*, 5> kNames = {"mnemonic", "operand pattern", "format", "opcode", "effect"};
 
 bool IsValidUtf8(std::string_view s) {
   std::size_t i = 0;
@@ -20,10 +19,14 @@ bool IsValidUtf8(std::string_view s) {
     const auto c = static_cast<unsigned char>(s[i++]);
     std::size_t more = 0;
     if (c >= 0x80) {
-      if ((c & 0xE0) == 0xC0) more = 1;
-      else if ((c & 0xF0) == 0xE0) more = 2;
-      else if ((c & 0xF8) == 0xF0) more = 3;
-      else return false;
+      if ((c & 0xE0) == 0xC0)
+        more = 1;
+      else if ((c & 0xF0) == 0xE0)
+        more = 2;
+      else if ((c & 0xF8) == 0xF0)
+        more = 3;
+      else
+        return false;
     }
     if (s.size() - i < more) return false;
     for (; more > 0; --more)

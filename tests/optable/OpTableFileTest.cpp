@@ -69,7 +69,8 @@ TEST_P(OpRecordField, IsWrittenAndReadBack) {
 }
 
 // "\xB0\xA1" is one Korean character (U+AC00) in code page 949.
-const std::string kTenKorean = "\xB0\xA1\xB0\xA1\xB0\xA1\xB0\xA1\xB0\xA1\xB0\xA1\xB0\xA1\xB0\xA1\xB0\xA1\xB0\xA1";
+const std::string kTenKorean =
+    "\xB0\xA1\xB0\xA1\xB0\xA1\xB0\xA1\xB0\xA1\xB0\xA1\xB0\xA1\xB0\xA1\xB0\xA1\xB0\xA1";
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, OpRecordField,
@@ -82,8 +83,8 @@ INSTANTIATE_TEST_SUITE_P(
         FieldCase{"format of five bytes is cut", 2, "3/4+X", 14, "3/4+", "3/4+"},
         FieldCase{"opcode of one digit gets a NUL", 3, "0", 18, "0\0"s, "0"},
         FieldCase{"opcode of two digits fills the field", 3, "00", 18, "00", "00"},
-        FieldCase{"21-byte effect keeps its first 20", 4, "abcdefghijklmnopqrstu", 20,
-                  "abcdefghijklmnopqrst", "abcdefghijklmnopqrst"},
+        FieldCase{"21-byte effect keeps its first 20", 4, "abcdefghijklmnopqrstu", 20, "abcdefghijklmnopqrst",
+                  "abcdefghijklmnopqrst"},
         FieldCase{"Korean character cut in the middle", 4, std::string(19, 'x') + "\xB0\xA1", 20,
                   std::string(19, 'x') + "\xB0", std::string(19, 'x') + "\xB0"},
         FieldCase{"ten Korean characters fit", 4, kTenKorean, 20, kTenKorean, kTenKorean}),

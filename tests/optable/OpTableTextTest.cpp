@@ -26,7 +26,8 @@ TEST(OpTableText, RowsFillTheTableInOrderSkippingCommentsAndBlankLines) {
                                       {"FIX", "", "1", "C4", ""},
                                       {"BASE", "m", "-", "--", "\xB1\xE2\xC1\xD8 base"}};
   for (int row = 0; row < 3; ++row)
-    for (int col = 0; col < 5; ++col) EXPECT_EQ(table.Cell(col, row + 1), expected[row][col]) << row << "," << col;
+    for (int col = 0; col < 5; ++col)
+      EXPECT_EQ(table.Cell(col, row + 1), expected[row][col]) << row << "," << col;
   EXPECT_EQ(table.Cell(0, 4), "");
 }
 
