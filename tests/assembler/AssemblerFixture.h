@@ -11,6 +11,13 @@
 #include "Workspace.h"
 #include "optable/RecordingPlatform.h"
 
+/// The lines of a buffer, for comparing whole buffers in one expectation.
+inline std::vector<std::string> Lines(const TextBuffer& b) {
+  std::vector<std::string> out;
+  for (std::size_t i = 0; i < b.Count(); ++i) out.emplace_back(b.Line(i));
+  return out;
+}
+
 /// A started workspace with the sample operation table, and helpers to assemble a few lines.
 class AssemblerFixture : public ::testing::Test {
  protected:
@@ -42,11 +49,6 @@ class AssemblerFixture : public ::testing::Test {
     AssemblePass2(ws);
   }
 
-  static std::vector<std::string> Lines(const TextBuffer& b) {
-    std::vector<std::string> out;
-    for (std::size_t i = 0; i < b.Count(); ++i) out.emplace_back(b.Line(i));
-    return out;
-  }
   std::string Address(const std::string& symbol) const;
 };
 
