@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+  int status;
+  std::string out, err;
+};
+
+class Sicasm : public ::testing::Test {
+ protected:
+  fs::path dir;
+
+  void SetUp() override {
+    dir = fs::temp_directory_path() / ("sicasm-test-" + std::to_string(std::random_device{}()));
+    fs::create_directories(dir);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  std::string Write(const std::string& name, const std::string& bytes) {
+    std::ofstream(dir / name, std::ios::binary) << bytes;
+    return (dir / name).string();
+  }
+  static std::string Slurp(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  // Runs sicasm in the test folder.
+  Outcome Command(const std::string& args) {
+    const std::string cmd = "cd '" + dir.string() + "' && '" SICXE_BINARY_DIR "/cli/sicasm' " + args +
+                            " >out.txt 2>err.txt";
+    const int rc = std::system(cmd.c_str());
+    return {WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, Slurp(dir / "out.txt"), Slurp(dir / "err.txt")};
+  }
+  // Assembles a source with the sample operation table.
+  Outcome Assemble(const std::string& source, const std::string& extra = "") {
+    Write("prog.sxe", source);
+    return Command("--optable '" SICXE_SOURCE_DIR "/examples/OPTABLE.tab' " + extra + " prog.sxe");
+  }
+};
+
+TEST_F(Sicasm, CleanProgramPrintsTheObjectProgramAndTheListing) {
+  // The label of START is defined before START moves the counter: P is at 0000.
+  Outcome r = Assemble("P START 1000\r\n LDA #3\r +JSUB P\n END P\n", "--listing p.lst");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "HP     001000000007\nT0010000701000" "34B100000\nM00100405\nE001000\n");
+  EXPECT_EQ(Slurp(dir / "p.lst"),
+            "0000 \tP START 1000\n1000\t LDA #3\t\t\t010003\n1003\t +JSUB P\t\t\t4B100000\n\t END P\n");
+  EXPECT_NE(r.err.find("Error 총 0개"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("목적코드 길이 : 0007"), std::string::npos) << r.err;
+}
+
+TEST_F(Sicasm, ExitStatusesAndMessages) {
+  Outcome errors = Assemble("P START 0\n FOO\nL2 FOO\n END\n");
+  EXPECT_EQ(errors.status, 1);
+  EXPECT_EQ(errors.out, "");
+  EXPECT_NE(errors.err.find("Error 3번 라인 유효하지 않은 OPCODE : FOO"), std::string::npos) << errors.err;
+
+  Outcome pass2 = Assemble("P START 0\n WORD 99999999\n END\n");
+  EXPECT_EQ(pass2.status, 1);
+  EXPECT_NE(pass2.err.find("Error 2번 라인 WORD 값 범위 초과 : 99999999"), std::string::npos) << pass2.err;
+
+  Outcome conversion = Assemble("P START 0\n RESW TEN\n END\n");
+  EXPECT_EQ(conversion.status, 2);
+  EXPECT_NE(conversion.err.find("'TEN' is not a valid integer value"), std::string::npos) << conversion.err;
+
+  EXPECT_EQ(Command("").status, 2);
+  EXPECT_EQ(Command("--bogus x.sxe").status, 2);
+  EXPECT_EQ(Command("a.sxe b.sxe").status, 2);
+  Outcome missingSource = Command("--optable '" SICXE_SOURCE_DIR "/examples/OPTABLE.tab' nothing.sxe");
+  EXPECT_EQ(missingSource.status, 2);
+  EXPECT_NE(missingSource.err.find("nothing.sxe"), std::string::npos);
+  Write("prog.sxe", "P START 0\n END\n");
+  Outcome missingTable = Command("prog.sxe");  // no OPTABLE.tab in the current folder
+  EXPECT_EQ(missingTable.status, 2);
+  EXPECT_NE(missingTable.err.find("OPTABLE.TAB 파일이 존재하지 않습니다"), std::string::npos) << missingTable.err;
+  Outcome help = Command("--help");
+  EXPECT_EQ(help.status, 0);
+  EXPECT_NE(help.out.find("--listing"), std::string::npos);
+}
+
+TEST_F(Sicasm, TableFromTheCurrentFolder) {
+  fs::copy_file(SICXE_SOURCE_DIR "/examples/OPTABLE.tab", dir / "OPTABLE.tab");
+  Write("prog.sxe", "P START 0\n RSUB\n END\n");
+  Outcome r = Command("prog.sxe");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "HP     000000000003\nT000000034F0000\nE000000\n");
+}
+
+TEST_F(Sicasm, Utf8SourceIsReadAsTheWorkbenchReadsIt) {
+  // A Korean comment in UTF-8 reaches the listing as code page 949, like a CP949 file would.
+  Outcome utf8 = Assemble("\xEF\xBB\xBFP START 0\n. 주석\n RSUB\n END\n", "--listing u.lst");
+  EXPECT_EQ(utf8.status, 0) << utf8.err;
+  EXPECT_NE(Slurp(dir / "u.lst").find("\t. \xC1\xD6\xBC\xAE\n"), std::string::npos);
+  Outcome cp949 = Assemble("P START 0\n. \xC1\xD6\xBC\xAE\n RSUB\n END\n", "--listing c.lst");
+  EXPECT_EQ(cp949.status, 0) << cp949.err;
+  EXPECT_EQ(Slurp(dir / "c.lst"), Slurp(dir / "u.lst"));
+  Outcome emoji = Assemble("P START 0\n. \xF0\x9F\x98\x80\n END\n");
+  EXPECT_EQ(emoji.status, 2);
+  EXPECT_NE(emoji.err.find(":2:"), std::string::npos) << emoji.err;
+}
+
+TEST_F(Sicasm, InputThatIsNotASourceEndsWithAMessage) {
+  const std::string kinds[] = {std::string("\0\0\0\xFF\xFE\x01", 6), std::string(100000, 'A'), "",
+                               "P START 0\n LDA =C'" + std::string(100000, 'Z') + "'\n END\n"};
+  for (const std::string& bytes : kinds) {
+    Outcome r = Assemble(bytes);
+    EXPECT_TRUE(r.status == 0 || r.status == 1) << r.status << r.err.substr(0, 200);
+    EXPECT_FALSE(r.err.empty());
+  }
+}
+
+}  // namespace
