@@ -117,6 +117,19 @@ TEXTS = [
     ("FileTooLarge", "파일이 너무 큽니다 : "),
     ("CharNotEncodable", "파일의 인코딩으로 저장할 수 없는 문자가 있습니다 : "),
     ("OpTableWrongSize", "OPTABLE.TAB 파일의 크기가 3960 바이트가 아닙니다 : "),
+    # the find dialog of the workbench window
+    ("FindCaption", "찾기"),
+    ("FindWhat", "찾을 내용(&N):"),
+    ("FindWholeWord", "단어 단위로(&W)"),
+    ("FindMatchCase", "대/소문자 구분(&C)"),
+    ("FindDirection", "방향"),
+    ("FindUp", "위로(&U)"),
+    ("FindDown", "아래로(&D)"),
+    ("FindNext", "다음 찾기(&F)"),
+    ("FindCancel", "취소"),
+    # font names of the window's layout
+    ("FontGulim", "굴림"),
+    ("FontDotum", "돋움"),
 ]
 
 

@@ -4,13 +4,17 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+// ICU's "CP949" is IBM's code page 949, which lacks the 8822 Hangul syllables that Microsoft's
+// code page adds (U+B620, for one); "windows-949" is the code page the texts and sources use.
+constexpr const char* kCodePage = "windows-949";
+
 QString FromCp949(std::string_view bytes) {
-  QStringDecoder decoder("CP949");
+  QStringDecoder decoder(kCodePage);
   return decoder(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
 }
 
 std::string ToCp949(const QString& text, bool* ok) {
-  QStringEncoder encoder("CP949");
+  QStringEncoder encoder(kCodePage);
   QByteArray bytes = encoder(text);
   if (ok) *ok = !encoder.hasError();
   return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));

@@ -209,4 +209,26 @@ inline constexpr std::string_view FileTooLarge = "\xC6\xC4\xC0\xCF\xC0\xCC \xB3\
 inline constexpr std::string_view CharNotEncodable = "\xC6\xC4\xC0\xCF\xC0\xC7 \xC0\xCE\xC4\xDA\xB5\xF9\xC0\xB8\xB7\xCE \xC0\xFA\xC0\xE5\xC7\xD2 \xBC\xF6 \xBE\xF8\xB4\xC2 \xB9\xAE\xC0\xDA\xB0\xA1 \xC0\xD6\xBD\xC0\xB4\xCF\xB4\xD9 : ";
 // OPTABLE.TAB 파일의 크기가 3960 바이트가 아닙니다 : 
 inline constexpr std::string_view OpTableWrongSize = "OPTABLE.TAB \xC6\xC4\xC0\xCF\xC0\xC7 \xC5\xA9\xB1\xE2\xB0\xA1 3960 \xB9\xD9\xC0\xCC\xC6\xAE\xB0\xA1 \xBE\xC6\xB4\xD5\xB4\xCF\xB4\xD9 : ";
+// 찾기
+inline constexpr std::string_view FindCaption = "\xC3\xA3\xB1\xE2";
+// 찾을 내용(&N):
+inline constexpr std::string_view FindWhat = "\xC3\xA3\xC0\xBB \xB3\xBB\xBF\xEB(&N):";
+// 단어 단위로(&W)
+inline constexpr std::string_view FindWholeWord = "\xB4\xDC\xBE\xEE \xB4\xDC\xC0\xA7\xB7\xCE(&W)";
+// 대/소문자 구분(&C)
+inline constexpr std::string_view FindMatchCase = "\xB4\xEB/\xBC\xD2\xB9\xAE\xC0\xDA \xB1\xB8\xBA\xD0(&C)";
+// 방향
+inline constexpr std::string_view FindDirection = "\xB9\xE6\xC7\xE2";
+// 위로(&U)
+inline constexpr std::string_view FindUp = "\xC0\xA7\xB7\xCE(&U)";
+// 아래로(&D)
+inline constexpr std::string_view FindDown = "\xBE\xC6\xB7\xA1\xB7\xCE(&D)";
+// 다음 찾기(&F)
+inline constexpr std::string_view FindNext = "\xB4\xD9\xC0\xBD \xC3\xA3\xB1\xE2(&F)";
+// 취소
+inline constexpr std::string_view FindCancel = "\xC3\xEB\xBC\xD2";
+// 굴림
+inline constexpr std::string_view FontGulim = "\xB1\xBC\xB8\xB2";
+// 돋움
+inline constexpr std::string_view FontDotum = "\xB5\xB8\xBF\xF2";
 }  // namespace Txt

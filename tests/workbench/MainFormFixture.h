@@ -1,0 +1,60 @@
+#pragma once
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+#include <string_view>
+
+#include "Cp949.h"
+#include "FontTable.h"
+#include "ScriptedWorkbenchPlatform.h"
+#include "Unit1.h"
+
+/// A Korean text of the program as the widgets show it.
+inline QString Ui(std::string_view cp949) { return FromCp949(cp949); }
+
+inline QByteArray ReadBytes(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+inline bool WriteBytes(const QString& path, const QByteArray& bytes) {
+  QFile f(path);
+  return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+/// The sample operation table of the project into a folder.
+inline bool CopyExampleOpTable(const QString& folder) {
+  return QFile::copy(QStringLiteral(SICXE_SOURCE_DIR "/examples/OPTABLE.tab"), QDir(folder).filePath("OPTABLE.tab"));
+}
+
+/// One main window started in a fresh temporary folder, which is the current directory while
+/// the fixture lives; the scripted platform answers its dialogs.
+struct MainFormFixture {
+  explicit MainFormFixture(bool withOpTable = true) : previous(QDir::currentPath()) {
+    InstallFontSubstitutions();
+    QDir::setCurrent(dir.path());
+    if (withOpTable) CopyExampleOpTable(dir.path());
+    form = std::make_unique<TMainForm>(platform);
+  }
+  ~MainFormFixture() {
+    form.reset();
+    QDir::setCurrent(previous);
+  }
+  /// Shows the window and gives it the keyboard, for tests that type.
+  bool ShowActive() {
+    form->show();
+    QApplication::setActiveWindow(form.get());
+    return QTest::qWaitForWindowActive(form.get());
+  }
+  QString Path(const QString& name) const { return QDir(dir.path()).filePath(name); }
+  QString Editor() const { return form->EditWindow->toPlainText(); }
+  bool Modified() const { return form->EditWindow->document()->isModified(); }
+
+  QString previous;
+  QTemporaryDir dir;
+  ScriptedWorkbenchPlatform platform;
+  std::unique_ptr<TMainForm> form;
+};

@@ -1,0 +1,23 @@
+#pragma once
+#include <QDialog>
+
+class QCheckBox;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+/// The window's find dialog: search text, whole-word and case options, direction (downward at
+/// first). It is modeless and has no search attached: "다음 찾기" leaves everything as it is.
+class TFindDialog : public QDialog {
+  Q_OBJECT
+ public:
+  explicit TFindDialog(QWidget* parent = nullptr);
+
+  QLineEdit* FindText;
+  QCheckBox* WholeWord;
+  QCheckBox* MatchCase;
+  QRadioButton* Up;
+  QRadioButton* Down;
+  QPushButton* FindButton;
+  QPushButton* CancelButton;
+};

@@ -1,0 +1,154 @@
+#pragma once
+#include <QMainWindow>
+#include <QString>
+#include <functional>
+#include <initializer_list>
+#include <memory>
+
+#include "SourceFile.h"
+#include "WorkbenchPlatform.h"
+#include "Workspace.h"
+#include "WorkspaceMirror.h"
+
+class DirectoryBrowser;
+class QAction;
+class QClipboard;
+class QComboBox;
+class QDialog;
+class QKeyEvent;
+class QLabel;
+class QListWidget;
+class QMenu;
+class QPlainTextEdit;
+class QSplitter;
+class QTabWidget;
+class QTableView;
+class QToolBar;
+class QToolButton;
+class TFindDialog;
+class TextTableModel;
+
+/// The workbench: the source editor, the four tables, the intermediate text, the listing, the
+/// object program and the two logs in one window, over the one workspace the passes work on.
+/// Components carry the names the rest of the program knows them by; tests reach them as a
+/// form's published fields.
+class TMainForm : public QMainWindow {
+  Q_OBJECT
+ public:
+  /// Builds the window and runs the workspace start-up (FormCreate); a missing OPTABLE.tab is
+  /// reported through the platform before the window is shown.
+  explicit TMainForm(WorkbenchPlatform& platform, QWidget* parent = nullptr);
+  ~TMainForm() override;
+
+  Workspace& workspace() { return ws_; }
+  /// The two dialogs, created after the window; shown modally by mHelpClick and mMakeOPtabClick.
+  void SetDialogs(QDialog* aboutDlg, QDialog* form3);
+  /// OPTABLE.tab into OPtab again, and the grid with it (the editor dialog's "파일 저장").
+  void ReloadOpTable();
+
+  // Document state.
+  QString FileName;
+  bool IsNewFile = true;
+  SourceEncoding FileEncoding = SourceEncoding::Cp949;
+
+  // Components.
+  QToolBar* ToolBar1;
+  QToolButton *SpeedButton2, *SpeedButton3, *SaveAsButton, *NewFileButton, *SpeedButton5, *SpeedButton10,
+      *SpeedButton9, *SpeedButton8, *SpeedButton7, *SpeedButton6;
+  QLabel* StatusPanels[5];
+  QWidget* Panel1;
+  QTabWidget* PageControl1;
+  QWidget *TabSheet1, *SYM_TABLE, *OP_TABLE, *TabSheet2;
+  QSplitter* Splitter1;
+  QSplitter* Panel2;
+  QTabWidget *PageControl2, *PageControl3;
+  QWidget *TabSheet4, *TabSheet5, *TabSheet8, *TabSheet6, *TabSheet3, *TabSheet7;
+  QTableView *SYMtab, *OPtab, *LTtab, *MRtab;
+  QPlainTextEdit *Memo1, *EditWindow, *LocSpace, *InterWindow, *ListWindow, *ObjectWindow, *MessageWindow, *Memo2;
+  QComboBox* DriveComboBox1;
+  QListWidget* DirectoryListBox1;
+  QListWidget* FileListBox1;
+  QComboBox* FilterComboBox1;
+  QAction *mNewFile, *mOpenFile, *mSaveFile, *mSaveAsFile, *mPrintSetup, *mPrint, *mExit;
+  QAction *mCut, *mCopy, *mPaste, *mDelete, *mSelectAll, *mSearch, *mSerchNext, *mMakeOPtab, *mHelp;
+  TFindDialog* FindDialog1;
+  QClipboard* Clipboard;
+  QDialog* AboutDlg = nullptr;
+  QDialog* Form3 = nullptr;
+
+  // Handlers.
+  void FormCreate();
+  void TabSheet1Resize();
+  void OP_TABLEShow();
+  void SpeedButton2Click() { mOpenFileClick(); }
+  void SpeedButton3Click() { mSaveFileClick(); }
+  void SaveAsButtonClick() { mSaveAsFileClick(); }
+  void NewFileButtonClick() { mNewFileClick(); }
+  void SpeedButton10Click();
+  void SpeedButton9Click();
+
+  // Source documents.
+  WorkbenchPlatform::Answer AskSaveChanges();
+  void SetCurrentFile(const QString& name);
+  bool SaveSource();
+  bool ChooseOpenFile();
+  void mNewFileClick();
+  void mOpenFileClick();
+  void mSaveFileClick();
+  void mSaveAsFileClick();
+  void FileListBox1DblClick();
+  void mExitClick();
+  /// The close handler: true when the window may close.
+  bool FormClose();
+
+  // Editing aids.
+  bool Memo1KeyPress(QKeyEvent* event);
+  void Memo1KeyUp();
+  void UpdateEditMenu();
+  void mCutClick();
+  void mCopyClick();
+  void mPasteClick();
+  void mDeleteClick();
+  void mSelectAllClick();
+  void mSearchClick();
+  void mMakeOPtabClick();
+  void mHelpClick();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void CreateActions();
+  void CreateMenus();
+  void CreateToolBar();
+  void CreateStatusBar();
+  void CreatePanels();
+  QWidget* CreateDirectoryPage();
+  QWidget* CreateGridPage(QTableView*& grid, TextTableModel*& model, TextTable& table, std::string_view title,
+                          std::initializer_list<int> widths);
+  QPlainTextEdit* CreateBox(const char* name, bool readOnly, bool codeFont);
+  void CreateMirror();
+  void ConnectHandlers();
+  void InstallKeyRouting();
+
+  /// Runs one command of the user. Edited boxes go into the workspace first and the workspace
+  /// is shown after, also when the command stopped on an error; an error is shown in a message
+  /// box and goes no further. False when the command stopped on an error.
+  bool RunCommand(const std::function<void()>& command);
+  void ConnectCommand(QAction* action, void (TMainForm::*handler)());
+  void ConnectCommand(QToolButton* button, void (TMainForm::*handler)());
+
+  bool CheckModified();
+  void OpenSource(const QString& name, const QString& previousName);
+  void AddLineCount();
+  QAction* ActionForKey(const QKeyEvent* event) const;
+  bool RouteKey(QObject* watched, QKeyEvent* event);
+
+  WorkbenchPlatform& platform_;
+  Workspace ws_;
+  WorkspaceMirror mirror_;
+  TextTableModel *symModel_, *opModel_, *litModel_, *modModel_;
+  DirectoryBrowser* browser_ = nullptr;
+  QString saveDialogName_;  // what the save dialog held when it was last closed
+};

@@ -1,0 +1,162 @@
+// The source document of the main window: its name, the file commands and closing.
+#include <QCloseEvent>
+#include <QDir>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <optional>
+
+#include "Cp949.h"
+#include "DirectoryBrowser.h"
+#include "FileError.h"
+#include "FindDialog.h"
+#include "Texts.h"
+#include "Unit1.h"
+
+WorkbenchPlatform::Answer TMainForm::AskSaveChanges() {
+  const QString text = FileName + FromCp949(Txt::AskSaveChangedText) + QStringLiteral("\n\r\n\r") +
+                       FromCp949(Txt::AskSaveQuestion);
+  return platform_.AskYesNoCancel(text, FromCp949(Txt::AssemblerTitle));
+}
+
+void TMainForm::SetCurrentFile(const QString& name) {
+  FileName = name;
+  setWindowTitle(FileName + FromCp949(Txt::CaptionSuffix));
+  const qsizetype cut = std::max({name.lastIndexOf(QLatin1Char('/')), name.lastIndexOf(QLatin1Char('\\')),
+                                  name.lastIndexOf(QLatin1Char(':'))});
+  PageControl2->setTabText(PageControl2->indexOf(TabSheet4), name.mid(cut + 1));
+}
+
+// The modified-text check that comes before a command drops the editor's text: false stops it.
+bool TMainForm::CheckModified() {
+  if (!EditWindow->document()->isModified()) return true;
+  switch (AskSaveChanges()) {
+    case WorkbenchPlatform::Answer::Yes:
+      return SaveSource();
+    case WorkbenchPlatform::Answer::No:
+      return true;
+    case WorkbenchPlatform::Answer::Cancel:
+      break;
+  }
+  return false;
+}
+
+bool TMainForm::SaveSource() {
+  if (IsNewFile) {
+    saveDialogName_ = FileName;
+    const std::optional<QString> chosen = platform_.ChooseSaveFileName(
+        {FromCp949(Txt::SaveDialogTitle), FromCp949(Txt::SaveDialogFilter), QStringLiteral("sxe"),
+         QDir::currentPath(), saveDialogName_});
+    if (!chosen) return false;
+    saveDialogName_ = *chosen;
+    FileName = *chosen;
+    IsNewFile = false;
+  }
+  WriteSourceFile(FileName, EditWindow->toPlainText(), FileEncoding);
+  EditWindow->document()->setModified(false);
+  return true;
+}
+
+bool TMainForm::ChooseOpenFile() {
+  const std::optional<QString> chosen = platform_.ChooseOpenFileName();
+  if (!chosen) return false;
+  FileName = *chosen;
+  return true;
+}
+
+void TMainForm::mNewFileClick() {
+  if (!CheckModified()) return;
+  SetCurrentFile(FromCp949(Txt::DefaultSourceName));
+  ClearWorkspace(ws_);
+  ResetSymTab(ws_);
+  ResetLitTab(ws_);
+  FileEncoding = SourceEncoding::Cp949;
+  mirror_.Show();
+  EditWindow->document()->setModified(false);
+}
+
+// A file that cannot be opened still clears the workspace and names the document, as the user
+// asked for that file; one that is read but refused (binary, too large) changes nothing at all,
+// so that a later Save cannot write the editor's text over it.
+void TMainForm::OpenSource(const QString& name, const QString& previousName) {
+  std::optional<SourceText> source;
+  std::optional<FileError> unreadable;
+  try {
+    source = ReadSourceFile(name);
+  } catch (const FileError& e) {
+    if (e.kind() != FileError::Kind::CannotRead) {
+      FileName = previousName;
+      throw;
+    }
+    unreadable = e;
+  }
+  SetCurrentFile(name);
+  ClearWorkspace(ws_);
+  mirror_.Show();
+  EditWindow->document()->setModified(false);
+  if (unreadable) throw *unreadable;
+  mirror_.SetBoxText(EditWindow, source->text);
+  FileEncoding = source->encoding;
+  IsNewFile = false;
+  EditWindow->document()->setModified(false);
+}
+
+void TMainForm::AddLineCount() {
+  int lines = EditWindow->document()->blockCount();
+  if (EditWindow->document()->lastBlock().text().isEmpty()) --lines;
+  const std::string line = std::string(Txt::SourceLinesPrefix) + std::to_string(lines) +
+                           std::string(Txt::SourceLinesSuffix);
+  ws_.MessageWindow.Append(line);
+}
+
+void TMainForm::mOpenFileClick() {
+  if (!CheckModified()) return;
+  const QString previousName = FileName;
+  if (ChooseOpenFile()) OpenSource(FileName, previousName);
+  AddLineCount();
+}
+
+void TMainForm::FileListBox1DblClick() {
+  if (!CheckModified()) return;
+  OpenSource(browser_->SelectedFile(), FileName);
+  AddLineCount();
+}
+
+void TMainForm::mSaveFileClick() {
+  // The file list is re-read also after a failed save: it shows what is on disk either way.
+  try {
+    SaveSource();
+  } catch (...) {
+    browser_->ReReadFiles();
+    throw;
+  }
+  browser_->ReReadFiles();
+}
+
+void TMainForm::mSaveAsFileClick() {
+  const std::optional<QString> chosen = platform_.ChooseSaveFileName(
+      {FromCp949(Txt::SaveDialogTitle), FromCp949(Txt::SaveDialogFilter), QStringLiteral("sxe"), QDir::currentPath(),
+       saveDialogName_});
+  if (!chosen) return;
+  saveDialogName_ = *chosen;
+  FileName = *chosen;
+  WriteSourceFile(FileName, EditWindow->toPlainText(), FileEncoding);
+  EditWindow->document()->setModified(false);
+  browser_->ReReadFiles();
+}
+
+void TMainForm::mExitClick() { close(); }
+
+bool TMainForm::FormClose() { return CheckModified(); }
+
+void TMainForm::closeEvent(QCloseEvent* event) {
+  bool mayClose = false;
+  RunCommand([&] { mayClose = FormClose(); });
+  if (mayClose) {
+    FindDialog1->close();
+    event->accept();
+  } else {
+    event->ignore();
+  }
+}

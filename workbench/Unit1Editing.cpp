@@ -1,0 +1,102 @@
+// The editing aids of the main window: typed capitals, the edit menu and its shortcuts, find,
+// and the two dialogs.
+#include <QAction>
+#include <QClipboard>
+#include <QCoreApplication>
+#include <QDialog>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QTextCursor>
+
+#include "FindDialog.h"
+#include "Unit1.h"
+
+void TMainForm::InstallKeyRouting() {
+  installEventFilter(this);
+  for (QWidget* widget : findChildren<QWidget*>()) widget->installEventFilter(this);
+}
+
+QAction* TMainForm::ActionForKey(const QKeyEvent* event) const {
+  const QKeySequence key(QKeyCombination(event->modifiers() & ~Qt::KeypadModifier, Qt::Key(event->key())));
+  for (QAction* action : {mOpenFile, mSaveFile, mExit, mCut, mCopy, mPaste, mDelete, mSelectAll, mHelp})
+    if (action->shortcut() == key) return action;
+  return nullptr;
+}
+
+// The window's shortcuts run their items whichever box has the focus. A text box would take
+// Ctrl+C or Ctrl+A for itself, and the menu "찾기(&S)" would take Alt+S, so the window claims these
+// keys before either sees them; a key whose item is disabled is taken up and does nothing.
+bool TMainForm::RouteKey(QObject* watched, QKeyEvent* event) {
+  auto* widget = qobject_cast<QWidget*>(watched);
+  if (!widget || widget->window() != this) return false;
+  QAction* action = ActionForKey(event);
+  switch (event->type()) {
+    case QEvent::ShortcutOverride:
+      if (!action) return false;
+      event->accept();
+      return true;
+    case QEvent::KeyPress:
+      if (action) {
+        if (action->isEnabled()) action->trigger();
+        return true;
+      }
+      return watched == EditWindow && Memo1KeyPress(event);
+    case QEvent::KeyRelease:
+      if (watched == EditWindow) Memo1KeyUp();
+      return false;
+    default:
+      return false;
+  }
+}
+
+// Typed small letters become capitals before the editor inserts them. Only typing: pasted text,
+// files and input-method text never come through here.
+bool TMainForm::Memo1KeyPress(QKeyEvent* event) {
+  const QString text = event->text();
+  if (text.size() != 1 || text[0] < QLatin1Char('a') || text[0] > QLatin1Char('z')) return false;
+  QKeyEvent capital(event->type(), event->key(), event->modifiers(), event->nativeScanCode(),
+                    event->nativeVirtualKey(), event->nativeModifiers(), text.toUpper(), event->isAutoRepeat(),
+                    static_cast<quint16>(event->count()));
+  QCoreApplication::sendEvent(EditWindow, &capital);
+  return true;
+}
+
+void TMainForm::Memo1KeyUp() { UpdateEditMenu(); }
+
+void TMainForm::UpdateEditMenu() {
+  const bool selected = EditWindow->textCursor().hasSelection();
+  mCut->setEnabled(selected);
+  mCopy->setEnabled(selected);
+  mDelete->setEnabled(selected);
+  const QMimeData* data = Clipboard->mimeData();
+  mPaste->setEnabled(data && data->hasText());
+}
+
+void TMainForm::mCutClick() { EditWindow->cut(); }
+
+void TMainForm::mCopyClick() { EditWindow->copy(); }
+
+void TMainForm::mPasteClick() { EditWindow->paste(); }
+
+void TMainForm::mDeleteClick() {
+  QTextCursor cursor = EditWindow->textCursor();
+  cursor.removeSelectedText();
+  EditWindow->setTextCursor(cursor);
+}
+
+void TMainForm::mSelectAllClick() { EditWindow->selectAll(); }
+
+void TMainForm::mSearchClick() {
+  FindDialog1->show();
+  FindDialog1->raise();
+  FindDialog1->activateWindow();
+}
+
+void TMainForm::mMakeOPtabClick() {
+  if (Form3) Form3->exec();
+}
+
+void TMainForm::mHelpClick() {
+  if (AboutDlg) AboutDlg->exec();
+}

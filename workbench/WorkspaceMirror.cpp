@@ -1,0 +1,58 @@
+#include "WorkspaceMirror.h"
+
+#include <QPlainTextEdit>
+#include <QTextDocument>
+
+#include "Cp949.h"
+#include "TextBuffer.h"
+#include "TextTableModel.h"
+
+void WorkspaceMirror::AddBox(TextBuffer& buffer, QPlainTextEdit* box, bool readBack) {
+  boxes_.push_back(Entry{&buffer, box, readBack, false, buffer.Text("\n")});
+  const std::size_t at = boxes_.size() - 1;  // an index: the vector may move its entries
+  QObject::connect(box->document(), &QTextDocument::contentsChanged, box,
+                   [this, at] { boxes_[at].edited = true; });
+  Fill(boxes_[at], FromCp949(boxes_[at].shown));
+}
+
+void WorkspaceMirror::AddGrid(TextTableModel* model) { grids_.push_back(model); }
+
+void WorkspaceMirror::ReadBack() {
+  for (Entry& e : boxes_) {
+    if (!e.readBack || !e.edited) continue;
+    e.buffer->SetText(ToCp949(e.box->toPlainText()));
+    e.shown = e.buffer->Text("\n");
+    e.edited = false;
+  }
+}
+
+void WorkspaceMirror::Show() {
+  for (Entry& e : boxes_) {
+    std::string text = e.buffer->Text("\n");
+    if (text == e.shown) continue;
+    e.shown = std::move(text);
+    Fill(e, FromCp949(e.shown));
+  }
+  for (TextTableModel* grid : grids_) grid->Refresh();
+}
+
+void WorkspaceMirror::SetBoxText(QPlainTextEdit* box, const QString& text) {
+  Entry* e = Find(box);
+  if (!e) return;
+  e->buffer->SetText(ToCp949(text));
+  e->shown = e->buffer->Text("\n");
+  Fill(*e, text);
+}
+
+WorkspaceMirror::Entry* WorkspaceMirror::Find(QPlainTextEdit* box) {
+  for (Entry& e : boxes_)
+    if (e.box == box) return &e;
+  return nullptr;
+}
+
+// A text the program puts into a box is no edit of the user's: the box's modified flag stays clear.
+void WorkspaceMirror::Fill(Entry& entry, const QString& text) {
+  entry.box->setPlainText(text);
+  entry.box->document()->setModified(false);
+  entry.edited = false;
+}

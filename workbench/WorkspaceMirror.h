@@ -1,0 +1,44 @@
+#pragma once
+#include <QString>
+#include <string>
+#include <vector>
+
+class QPlainTextEdit;
+class TextBuffer;
+class TextTableModel;
+
+/// The one place where the window and the workspace meet. The workspace's buffers and tables are
+/// the data; the text boxes and grids show them. Boxes the user may edit are read back before a
+/// command reads the buffers, and every box whose buffer changed is refilled after the command.
+///
+/// Each box remembers the text it last exchanged with its buffer, so a command that leaves a
+/// buffer alone leaves its box alone too: the editor keeps its cursor, its undo history and its
+/// modified flag across a pass.
+class WorkspaceMirror {
+ public:
+  /// readBack: the user may edit the box, so its text goes back into the buffer before a command.
+  void AddBox(TextBuffer& buffer, QPlainTextEdit* box, bool readBack);
+  void AddGrid(TextTableModel* model);
+
+  /// Edited boxes into their buffers (only those the user changed since the last exchange).
+  void ReadBack();
+  /// Buffers into the boxes whose text they no longer match; grids refreshed.
+  void Show();
+  /// Puts a text into a box and its buffer at once; the buffer gets its code page 949 form.
+  /// The box keeps the text as it is, including characters the code page cannot hold.
+  void SetBoxText(QPlainTextEdit* box, const QString& text);
+
+ private:
+  struct Entry {
+    TextBuffer* buffer;
+    QPlainTextEdit* box;
+    bool readBack;
+    bool edited = false;  // changed by the user since the last exchange
+    std::string shown;    // the buffer text (lines joined by LF) at the last exchange
+  };
+  Entry* Find(QPlainTextEdit* box);
+  void Fill(Entry& entry, const QString& text);
+
+  std::vector<Entry> boxes_;
+  std::vector<TextTableModel*> grids_;
+};
