@@ -1,9 +1,9 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 /// A grid of text cells addressed by column and row: row 0 holds the titles, data rows begin at 1,
@@ -11,7 +11,9 @@
 ///
 /// Column 0 (the name column of every table) is indexed: FirstRowNamed answers "the first row
 /// in a range whose name is this" without walking the rows, so lookups stay constant-time however
-/// many symbols a program defines.
+/// many symbols a program defines. The index is an open-addressing hash table of (hash, row)
+/// pairs that points into the cells themselves: a lookup touches one slot run and one cell, which
+/// keeps it fast also when the table no longer fits the processor's caches.
 class TextTable {
  public:
   explicit TextTable(int columns);
@@ -32,18 +34,22 @@ class TextTable {
   std::function<void(int, int)> onChange;
 
  private:
-  struct Hash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  struct Slot {
+    std::uint32_t tag;  // low bits of the name's hash
+    std::int32_t row;   // kEmpty, kErased, or the row holding the name
   };
-  // Rows holding a non-empty name, in ascending order; almost always a single row.
-  using RowList = std::vector<int>;
+  static constexpr std::int32_t kEmpty = -1;
+  static constexpr std::int32_t kErased = -2;
 
+  static std::uint64_t HashOf(std::string_view name) { return std::hash<std::string_view>{}(name); }
   void Unindex(const std::string& name, int row);
-  void Index(const std::string& name, int row);
+  void Index(std::string_view name, int row);
+  void Rehash(std::size_t capacity);
 
   int columns_;
   int rows_ = 0;
   std::vector<std::string> cells_;  // row-major, columns_ per row
-  std::unordered_map<std::string, RowList, Hash, std::equal_to<>> index_;
+  std::vector<Slot> slots_;         // power-of-two size, at most half in use
+  std::size_t slotsInUse_ = 0;      // names and erased marks
+  std::size_t names_ = 0;
 };
