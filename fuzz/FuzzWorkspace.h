@@ -1,0 +1,82 @@
+#pragma once
+// What every fuzz target shares: a platform that shows nothing, the workbench's start-up without
+// the current directory, and the sample program the table and intermediate targets assemble.
+#include <string_view>
+
+#include "OpTableFile.h"
+#include "Platform.h"
+#include "Workspace.h"
+
+/// Counts the message boxes instead of showing them.
+class SilentPlatform : public Platform {
+ public:
+  void ShowMessage(std::string_view, std::string_view) override { ++shown; }
+  int shown = 0;
+};
+
+/// examples/OPTABLE.tab, compiled in.
+std::string_view SampleOpTable();
+
+/// The start-up sequence, with the operation table taken from an image instead of a file.
+inline void StartUpWith(Workspace& ws, std::string_view opTableImage) {
+  ClearWorkspace(ws);
+  InitOpTabHeader(ws);
+  ResetSymTab(ws);
+  ResetLitTab(ws);
+  ResetModTab(ws);
+  DecodeOpTable(opTableImage, ws.OPtab);
+}
+
+/// The textbook COPY program in its SIC/XE form: every format, literals, BASE and all addressing
+/// modes.
+inline constexpr std::string_view kCopyProgram =
+    "COPY     START   0\n"
+    "FIRST    STL     RETADR\n"
+    "         LDB     #LENGTH\n"
+    "         BASE    LENGTH\n"
+    "CLOOP    +JSUB   RDREC\n"
+    "         LDA     LENGTH\n"
+    "         COMP    #0\n"
+    "         JEQ     ENDFIL\n"
+    "         +JSUB   WRREC\n"
+    "         J       CLOOP\n"
+    "ENDFIL   LDA     =C'EOF'\n"
+    "         STA     BUFFER\n"
+    "         LDA     #3\n"
+    "         STA     LENGTH\n"
+    "         +JSUB   WRREC\n"
+    "         J       @RETADR\n"
+    "         LTORG\n"
+    "RETADR   RESW    1\n"
+    "LENGTH   RESW    1\n"
+    "BUFFER   RESB    4096\n"
+    "BUFEND   EQU     *\n"
+    "MAXLEN   EQU     BUFEND-BUFFER\n"
+    ".\n"
+    ".        SUBROUTINE TO READ RECORD INTO BUFFER\n"
+    ".\n"
+    "RDREC    CLEAR   X\n"
+    "         CLEAR   A\n"
+    "         CLEAR   S\n"
+    "         +LDT    #MAXLEN\n"
+    "RLOOP    TD      INPUT\n"
+    "         JEQ     RLOOP\n"
+    "         RD      INPUT\n"
+    "         COMPR   A,S\n"
+    "         JEQ     EXIT\n"
+    "         STCH    BUFFER,X\n"
+    "         TIXR    T\n"
+    "         JLT     RLOOP\n"
+    "EXIT     STX     LENGTH\n"
+    "         RSUB\n"
+    "INPUT    BYTE    X'F1'\n"
+    "WRREC    CLEAR   X\n"
+    "         LDT     LENGTH\n"
+    "WLOOP    TD      =X'05'\n"
+    "         JEQ     WLOOP\n"
+    "         LDCH    BUFFER,X\n"
+    "         WD      =X'05'\n"
+    "         TIXR    T\n"
+    "         JLT     WLOOP\n"
+    "         RSUB\n"
+    "         END     FIRST\n";
