@@ -4,6 +4,10 @@
 #include "Lookups.h"
 #include "Workspace.h"
 
+std::string_view QuotedBody(std::string_view operand) {
+  return TextPart(operand, 3, static_cast<long long>(operand.size()) - 3);
+}
+
 bool IsOperationField(const Workspace& ws, std::string_view field) {
   if (FindOpcode(ws, field) != 0) return true;
   // Dropping the first character admits "+LDA". A one-character field has nothing left, and the

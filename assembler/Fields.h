@@ -9,5 +9,8 @@ struct Workspace;
 /// Returns true when the statement has a label.
 bool SplitFields(Workspace& ws, std::string_view statement);
 
+/// A BYTE operand without its first two characters and its last: the text between C' and '.
+std::string_view QuotedBody(std::string_view operand);
+
 /// Whether a first field is taken for an operation rather than a label.
 bool IsOperationField(const Workspace& ws, std::string_view field);

@@ -29,11 +29,6 @@ void TraceFields(Workspace& ws, bool labelled, std::string& scratch) {
 
 std::string SizeText(std::int32_t count) { return ToHexText(count, 4); }
 
-// The operand without its first two characters and its last (the text between C' and ').
-std::string_view QuotedBody(std::string_view operand) {
-  return TextPart(operand, 3, static_cast<long long>(operand.size()) - 3);
-}
-
 enum class Outcome { Size, NextLine, End };
 
 // Decides what a statement is; the first rule that applies wins.

@@ -48,10 +48,6 @@ void CollectLiteral(Workspace& ws, Pass2State& st, std::string_view raw, std::si
   ws.CurObjCode.clear();
 }
 
-std::string_view QuotedBody(std::string_view operand) {
-  return TextPart(operand, 3, static_cast<long long>(operand.size()) - 3);
-}
-
 // Object code of the statement in CurOpcode/CurOperand; false when it is dropped.
 bool AssembleStatement(Workspace& ws) {
   const std::string& op = ws.CurOpcode;
