@@ -1,0 +1,182 @@
+// Assembling through the window: the two pass buttons, every product shown on its page, the
+// intermediate text edited between the passes, and a number that cannot be read.
+#include <QPlainTextEdit>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTextBlock>
+#include <QToolButton>
+#include <stdexcept>
+
+#include "Assembler.h"
+#include "ConversionError.h"
+#include "MainFormFixture.h"
+#include "OpTableFile.h"
+#include "Texts.h"
+
+class MainFormAssembly : public QObject {
+  Q_OBJECT
+ private slots:
+  void fullAssemblyShowsEveryProduct();
+  void intermediateTextEditedBetweenPasses();
+  void unreadableNumberLeavesWindowUsable();
+};
+
+namespace {
+
+class SilentPlatform : public Platform {
+ public:
+  void ShowMessage(std::string_view, std::string_view) override {}
+};
+
+/// The same source assembled by the core alone: what each box and grid must show.
+struct Reference {
+  SilentPlatform platform;
+  Workspace ws{platform};
+  std::string thrown;
+
+  /// Runs pass 1, then pass 2 when withPass2; a conversion error ends the run where it happened.
+  Reference(const QString& folder, const std::string& source, bool withPass2) {
+    ClearWorkspace(ws);
+    InitOpTabHeader(ws);
+    ResetSymTab(ws);
+    ResetLitTab(ws);
+    ResetModTab(ws);
+    LoadOpTableFile(platform, QDir(folder).filePath("OPTABLE.tab").toStdString(), ws.OPtab);
+    ws.EditWindow.SetText(source);
+    try {
+      AssemblePass1(ws);
+      if (withPass2) AssemblePass2(ws);
+    } catch (const ConversionError& e) {
+      thrown = e.what();
+    }
+  }
+};
+
+// Every box shows its buffer, every grid rows 0 to 99 of its table, as the core left them.
+void CompareWithReference(TMainForm& w, Workspace& ref) {
+  const std::pair<QPlainTextEdit*, TextBuffer*> boxes[] = {
+      {w.Memo1, &ref.Memo1},         {w.EditWindow, &ref.EditWindow},       {w.LocSpace, &ref.LocSpace},
+      {w.InterWindow, &ref.InterWindow}, {w.ListWindow, &ref.ListWindow}, {w.ObjectWindow, &ref.ObjectWindow},
+      {w.MessageWindow, &ref.MessageWindow}, {w.Memo2, &ref.Memo2}};
+  for (const auto& [box, buffer] : boxes) {
+    QString shown = box->toPlainText();
+    if (box == w.EditWindow && shown.endsWith('\n')) shown.chop(1);  // as read from the file
+    QVERIFY2(shown == FromCp949(buffer->Text("\n")), qPrintable(box->objectName()));
+  }
+  const std::pair<QTableView*, TextTable*> grids[] = {
+      {w.SYMtab, &ref.SYMtab}, {w.OPtab, &ref.OPtab}, {w.LTtab, &ref.LTtab}, {w.MRtab, &ref.MRtab}};
+  for (const auto& [grid, table] : grids) {
+    for (int c = 0; c < table->Columns(); ++c) {
+      QCOMPARE(grid->model()->headerData(c, Qt::Horizontal).toString(), FromCp949(table->Cell(c, 0)));
+      for (int r = 1; r < 100; ++r)
+        QCOMPARE(grid->model()->index(r - 1, c).data().toString(), FromCp949(table->Cell(c, r)));
+    }
+  }
+}
+
+QStringList Lines(QPlainTextEdit* box) { return box->toPlainText().split('\n'); }
+
+}  // namespace
+
+void MainFormAssembly::fullAssemblyShowsEveryProduct() {
+  MainFormFixture f;
+  TMainForm& w = *f.form;
+  const QString source = QStringLiteral(SICXE_SOURCE_DIR "/examples/copy.sxe");
+  f.platform.openNames = {source};
+  w.mOpenFile->trigger();
+  w.show();
+  w.PageControl1->setCurrentWidget(w.SYM_TABLE);
+  const QTextCursor cursor = w.EditWindow->textCursor();
+
+  QTest::mouseClick(w.SpeedButton10, Qt::LeftButton);
+  const QByteArray bytes = ReadBytes(source);
+  Reference afterPass1(f.dir.path(), bytes.toStdString(), false);
+  CompareWithReference(w, afterPass1.ws);
+  QTest::mouseClick(w.SpeedButton9, Qt::LeftButton);
+  Reference ref(f.dir.path(), bytes.toStdString(), true);
+  CompareWithReference(w, ref.ws);
+  QVERIFY(f.platform.Texts("message").isEmpty());
+
+  // the textbook's object program
+  const QStringList object = Lines(w.ObjectWindow);
+  QVERIFY2(object.first().startsWith("HCOPY  000000001077"), qPrintable(object.first()));
+  QCOMPARE(object.last(), QStringLiteral("E000000"));
+  QVERIFY(object.contains("M00000705"));
+  QVERIFY(w.SYMtab->model()->match(w.SYMtab->model()->index(0, 0), Qt::DisplayRole, "RDREC").size() == 1);
+
+  // the passes bring no page to the front and leave the editor as it was
+  QCOMPARE(w.PageControl1->currentWidget(), w.SYM_TABLE);
+  QCOMPARE(w.PageControl2->currentWidget(), w.TabSheet4);
+  QCOMPARE(w.PageControl3->currentWidget(), w.TabSheet7);
+  QCOMPARE(w.EditWindow->textCursor(), cursor);
+  QVERIFY(!f.Modified());
+}
+
+void MainFormAssembly::intermediateTextEditedBetweenPasses() {
+  MainFormFixture f;
+  TMainForm& w = *f.form;
+  QVERIFY(f.ShowActive());
+  w.EditWindow->setFocus();
+  for (const char* line : {"prog\tstart\t0", "first\tlda\tfive", "\trsub", "five\tword\t5", "\tend\tfirst"}) {
+    QTest::keyClicks(w.EditWindow, line);
+    QTest::keyClick(w.EditWindow, Qt::Key_Return);
+  }
+  QTest::mouseClick(w.SpeedButton10, Qt::LeftButton);
+  const QStringList inter = Lines(w.InterWindow);
+  const int row = int(inter.indexOf(QRegularExpression("^FIVE\\tWORD\\t5")));
+  QVERIFY2(row > 0, qPrintable(w.InterWindow->toPlainText()));
+
+  // the user changes the constant in the intermediate text, then runs pass 2
+  w.PageControl2->setCurrentWidget(w.TabSheet5);
+  w.InterWindow->setFocus();
+  QTextCursor c(w.InterWindow->document()->findBlockByNumber(row));
+  c.movePosition(QTextCursor::EndOfBlock);
+  w.InterWindow->setTextCursor(c);
+  QTest::keyClick(w.InterWindow, Qt::Key_Backspace);
+  QTest::keyClicks(w.InterWindow, "7");
+  QTest::mouseClick(w.SpeedButton9, Qt::LeftButton);
+
+  QVERIFY2(w.ObjectWindow->toPlainText().contains("000007"), qPrintable(w.ObjectWindow->toPlainText()));
+  QVERIFY(!w.ObjectWindow->toPlainText().contains("000005"));
+  QVERIFY(w.ListWindow->toPlainText().contains("000007"));
+  QCOMPARE(w.workspace().InterWindow.ReadLine(std::size_t(row)).back(), '7');
+  QCOMPARE(w.PageControl2->currentWidget(), w.TabSheet5);
+}
+
+void MainFormAssembly::unreadableNumberLeavesWindowUsable() {
+  MainFormFixture f;
+  TMainForm& w = *f.form;
+  QVERIFY(f.ShowActive());
+  w.EditWindow->setFocus();
+  const char* lines[] = {"prog\tstart\t0", "first\tlda\tbuf", "buf\tresw\tzz", "\tend\tfirst"};
+  std::string source;
+  for (const char* line : lines) {
+    QTest::keyClicks(w.EditWindow, line);
+    QTest::keyClick(w.EditWindow, Qt::Key_Return);
+    source += QString::fromLatin1(line).toUpper().toStdString() + "\n";
+  }
+  QTest::mouseClick(w.SpeedButton10, Qt::LeftButton);
+
+  Reference ref(f.dir.path(), source, false);
+  QVERIFY2(!ref.thrown.empty(), "pass 1 should stop on RESW ZZ");
+  QCOMPARE(f.platform.Texts("message"), QStringList{FromCp949(ref.thrown)});
+  QCOMPARE(f.platform.shown[0].title, Ui(Txt::ErrorMessageTitle));
+  CompareWithReference(w, ref.ws);  // what the pass reached is shown
+  QVERIFY(!w.workspace().Pass1Ok);
+
+  // the window goes on: the user mends the line and assembles again
+  QTextCursor c(w.EditWindow->document()->findBlockByNumber(2));
+  c.movePosition(QTextCursor::EndOfBlock);
+  w.EditWindow->setTextCursor(c);
+  QTest::keyClick(w.EditWindow, Qt::Key_Backspace);
+  QTest::keyClick(w.EditWindow, Qt::Key_Backspace);
+  QTest::keyClicks(w.EditWindow, "3");
+  QTest::mouseClick(w.SpeedButton10, Qt::LeftButton);
+  QTest::mouseClick(w.SpeedButton9, Qt::LeftButton);
+  QCOMPARE(f.platform.Texts("message").size(), 1);
+  QVERIFY(w.workspace().Pass1Ok);
+  QVERIFY(w.ObjectWindow->toPlainText().startsWith("HPROG"));
+}
+
+QTEST_MAIN(MainFormAssembly)
+#include "tst_mainform_assembly.moc"
