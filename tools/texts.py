@@ -130,6 +130,7 @@ TEXTS = [
     # font names of the window's layout
     ("FontGulim", "굴림"),
     ("FontDotum", "돋움"),
+    ("UnknownError", "알 수 없는 오류가 발생했습니다."),
 ]
 
 

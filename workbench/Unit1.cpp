@@ -454,6 +454,8 @@ bool TMainForm::RunCommand(const std::function<void()>& command) {
     error = FromCp949(e.what());
   } catch (const std::exception& e) {
     error = FromCp949(e.what());
+  } catch (...) {
+    error = T(Txt::UnknownError);  // nothing may leave a handler for Qt's event loop
   }
   mirror_.Show();
   if (error.isEmpty()) return true;

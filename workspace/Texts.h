@@ -231,4 +231,6 @@ inline constexpr std::string_view FindCancel = "\xC3\xEB\xBC\xD2";
 inline constexpr std::string_view FontGulim = "\xB1\xBC\xB8\xB2";
 // 돋움
 inline constexpr std::string_view FontDotum = "\xB5\xB8\xBF\xF2";
+// 알 수 없는 오류가 발생했습니다.
+inline constexpr std::string_view UnknownError = "\xBE\xCB \xBC\xF6 \xBE\xF8\xB4\xC2 \xBF\xC0\xB7\xF9\xB0\xA1 \xB9\xDF\xBB\xFD\xC7\xDF\xBD\xC0\xB4\xCF\xB4\xD9.";
 }  // namespace Txt
