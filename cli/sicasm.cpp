@@ -75,11 +75,7 @@ int main(int argc, char** argv) {
 
   TerminalPlatform platform;
   Workspace ws(platform);
-  ClearWorkspace(ws);
-  InitOpTabHeader(ws);
-  ResetSymTab(ws);
-  ResetLitTab(ws);
-  ResetModTab(ws);
+  PrepareWorkspace(ws);
   if (!LoadOpTableFile(platform, optable, ws.OPtab)) {
     std::cerr << "sicasm: " << optable << ": cannot read the operation table\n";
     return 2;

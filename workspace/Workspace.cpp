@@ -76,11 +76,15 @@ void ClearWorkspace(Workspace& ws) {
   ResetModTab(ws);
 }
 
-void StartUpWorkspace(Workspace& ws) {
+void PrepareWorkspace(Workspace& ws) {
   ClearWorkspace(ws);
   InitOpTabHeader(ws);
   ResetSymTab(ws);
   ResetLitTab(ws);
   ResetModTab(ws);
+}
+
+void StartUpWorkspace(Workspace& ws) {
+  PrepareWorkspace(ws);
   OP_TABLEShow(ws);
 }

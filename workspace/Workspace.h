@@ -56,6 +56,9 @@ void ResetLitTab(Workspace& ws);
 void ResetModTab(Workspace& ws);
 /// Empties the eight buffers, then resets the symbol, literal and modification tables.
 void ClearWorkspace(Workspace& ws);
-/// The start-up sequence: ClearWorkspace, InitOpTabHeader, the three resets, then OPTABLE.tab
-/// from the current directory into OPtab (a message box when it is missing).
+/// The start-up sequence short of loading the operation table: ClearWorkspace, InitOpTabHeader
+/// and the three resets.
+void PrepareWorkspace(Workspace& ws);
+/// The whole start-up sequence: PrepareWorkspace, then OPTABLE.tab from the current directory
+/// into OPtab (a message box when it is missing).
 void StartUpWorkspace(Workspace& ws);

@@ -25,11 +25,7 @@ class AssemblerFixture : public ::testing::Test {
   Workspace ws{platform};
 
   void SetUp() override {
-    ClearWorkspace(ws);
-    InitOpTabHeader(ws);
-    ResetSymTab(ws);
-    ResetLitTab(ws);
-    ResetModTab(ws);
+    PrepareWorkspace(ws);
     std::string image, error;
     ASSERT_TRUE(ReadWholeFile(SICXE_SOURCE_DIR "/examples/OPTABLE.tab", image, error)) << error;
     DecodeOpTable(image, ws.OPtab);

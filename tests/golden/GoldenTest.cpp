@@ -89,11 +89,7 @@ TEST_P(GoldenProgram, EveryProductOfBothPassesIsAsExpected) {
 
   RecordingPlatform platform;
   Workspace ws(platform);
-  ClearWorkspace(ws);
-  InitOpTabHeader(ws);
-  ResetSymTab(ws);
-  ResetLitTab(ws);
-  ResetModTab(ws);
+  PrepareWorkspace(ws);
   DecodeOpTable(optable, ws.OPtab);
   ws.EditWindow.SetText(source);
 

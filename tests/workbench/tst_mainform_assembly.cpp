@@ -36,11 +36,7 @@ struct Reference {
 
   /// Runs pass 1, then pass 2 when withPass2; a conversion error ends the run where it happened.
   Reference(const QString& folder, const std::string& source, bool withPass2) {
-    ClearWorkspace(ws);
-    InitOpTabHeader(ws);
-    ResetSymTab(ws);
-    ResetLitTab(ws);
-    ResetModTab(ws);
+    PrepareWorkspace(ws);
     LoadOpTableFile(platform, QDir(folder).filePath("OPTABLE.tab").toStdString(), ws.OPtab);
     ws.EditWindow.SetText(source);
     try {

@@ -78,11 +78,7 @@ class StartedWorkspace : public ::testing::Test {
   RecordingPlatform platform;
   Workspace ws{platform};
   void SetUp() override {
-    ClearWorkspace(ws);
-    InitOpTabHeader(ws);
-    ResetSymTab(ws);
-    ResetLitTab(ws);
-    ResetModTab(ws);
+    PrepareWorkspace(ws);
   }
 };
 
