@@ -61,8 +61,7 @@ int main(int argc, char** argv) {
   }
   CountingPlatform platform;
   Workspace ws(platform);
-  ClearWorkspace(ws);
-  InitOpTabHeader(ws);
+  PrepareWorkspace(ws);
   if (!LoadOpTableFile(platform, argv[2], ws.OPtab)) return 2;
   ws.EditWindow.SetText(source);
   source = std::string();

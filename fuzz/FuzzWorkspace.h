@@ -19,11 +19,7 @@ std::string_view SampleOpTable();
 
 /// The start-up sequence, with the operation table taken from an image instead of a file.
 inline void StartUpWith(Workspace& ws, std::string_view opTableImage) {
-  ClearWorkspace(ws);
-  InitOpTabHeader(ws);
-  ResetSymTab(ws);
-  ResetLitTab(ws);
-  ResetModTab(ws);
+  PrepareWorkspace(ws);
   DecodeOpTable(opTableImage, ws.OPtab);
 }
 
