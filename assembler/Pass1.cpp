@@ -124,6 +124,8 @@ void AssemblePass1(Workspace& ws) {
   const std::size_t lines = ws.EditWindow.Count();
   ws.InterWindow.Reserve(lines, ws.EditWindow.ByteSize() + lines);
   ws.LocSpace.Reserve(lines, lines * 4);
+  // A statement leaves six monitor lines: its text and about sixty bytes of rules and prefixes.
+  ws.Memo2.Reserve(lines * 6, ws.EditWindow.ByteSize() + lines * 64);
 
   std::string scratch;
   std::string_view endRaw;
