@@ -11,6 +11,7 @@
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QStyle>
@@ -287,6 +288,11 @@ void TMainForm::CreatePanels() {
   PageControl2->setObjectName(QStringLiteral("PageControl2"));
   TabSheet4 = SideBySide(Memo1, EditWindow, "TabSheet4");
   TabSheet5 = SideBySide(LocSpace, InterWindow, "TabSheet5");
+  // The location column is read line by line beside the intermediate text: they scroll as one.
+  connect(InterWindow->verticalScrollBar(), &QScrollBar::valueChanged, LocSpace->verticalScrollBar(),
+          &QScrollBar::setValue);
+  connect(LocSpace->verticalScrollBar(), &QScrollBar::valueChanged, InterWindow->verticalScrollBar(),
+          &QScrollBar::setValue);
   TabSheet8 = Alone(ListWindow, "TabSheet8");
   TabSheet6 = Alone(ObjectWindow, "TabSheet6");
   PageControl2->addTab(TabSheet4, T(Txt::DefaultSourceName));

@@ -1,6 +1,7 @@
 // Assembling through the window: the two pass buttons, every product shown on its page, the
 // intermediate text edited between the passes, and a number that cannot be read.
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTextBlock>
@@ -19,6 +20,7 @@ class MainFormAssembly : public QObject {
   void fullAssemblyShowsEveryProduct();
   void intermediateTextEditedBetweenPasses();
   void unreadableNumberLeavesWindowUsable();
+  void locationColumnScrollsWithTheIntermediateText();
 };
 
 namespace {
@@ -175,4 +177,22 @@ void MainFormAssembly::unreadableNumberLeavesWindowUsable() {
 }
 
 QTEST_MAIN(MainFormAssembly)
+void MainFormAssembly::locationColumnScrollsWithTheIntermediateText() {
+  MainFormFixture f;
+  TMainForm& w = *f.form;
+  QVERIFY(f.ShowActive());
+  QString source = "P START 0\n";
+  for (int i = 0; i < 300; ++i) source += " RSUB\n";
+  w.EditWindow->setPlainText(source + " END\n");
+  QTest::mouseClick(w.SpeedButton10, Qt::LeftButton);
+  w.PageControl2->setCurrentWidget(w.TabSheet5);
+  QVERIFY(w.InterWindow->verticalScrollBar()->maximum() > 100);
+  w.InterWindow->verticalScrollBar()->setValue(120);
+  QCOMPARE(w.LocSpace->verticalScrollBar()->value(), 120);
+  // the top line shown is line 120, whose location is 3 * 119
+  QCOMPARE(w.LocSpace->cursorForPosition(QPoint(2, 2)).block().text(), QStringLiteral("0165"));
+  w.LocSpace->verticalScrollBar()->setValue(10);
+  QCOMPARE(w.InterWindow->verticalScrollBar()->value(), 10);
+}
+
 #include "tst_mainform_assembly.moc"
