@@ -124,6 +124,7 @@ void AssemblePass1(Workspace& ws) {
   const std::size_t lines = ws.EditWindow.Count();
   ws.InterWindow.Reserve(lines, ws.EditWindow.ByteSize() + lines);
   ws.LocSpace.Reserve(lines, lines * 4);
+  ws.SYMtab.Reserve(ws.SymCount + static_cast<int>(lines / 2));
   // A statement leaves six monitor lines: its text and about sixty bytes of rules and prefixes.
   ws.Memo2.Reserve(lines * 6, ws.EditWindow.ByteSize() + lines * 64);
 

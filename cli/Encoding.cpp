@@ -50,6 +50,11 @@ std::string Cp949ToUtf8(std::string_view bytes) {
 }
 
 bool SourceToCp949(std::string_view file, std::string& out, int& badLine) {
+  // Plain ASCII reads the same in every one of these encodings.
+  if (std::all_of(file.begin(), file.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+    out.assign(file);
+    return true;
+  }
   const bool bom = file.substr(0, 3) == "\xEF\xBB\xBF";
   if (!bom && (ValidCp949(file) || !ValidUtf8(file))) {
     out.assign(file);

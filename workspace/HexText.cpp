@@ -110,8 +110,10 @@ std::string RepeatChar(char ch, long long n) {
 }
 
 int FieldEnd(std::string_view t) {
-  std::size_t p = t.find_first_of(" \t");
-  return p == std::string_view::npos ? static_cast<int>(t.size()) + 1 : static_cast<int>(p) + 1;
+  // A plain loop: find_first_of on a two-byte set costs a library call per byte.
+  std::size_t p = 0;
+  while (p < t.size() && t[p] != ' ' && t[p] != '\t') ++p;
+  return static_cast<int>(p) + 1;
 }
 
 std::string_view TextPart(std::string_view t, long long start, long long count) {

@@ -41,8 +41,9 @@ void TextBuffer::SetText(std::string_view text) {
   Reserve(lines, text.size());
   std::size_t pos = 0;
   while (pos < text.size()) {
-    std::size_t end = text.find_first_of("\r\n", pos);
-    if (end == std::string_view::npos) {
+    std::size_t end = pos;
+    while (end < text.size() && text[end] != '\n' && text[end] != '\r') ++end;
+    if (end == text.size()) {
       Append(text.substr(pos));
       return;
     }

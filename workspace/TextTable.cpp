@@ -40,6 +40,11 @@ void TextTable::Clear() {
   if (onChange) onChange(-1, -1);
 }
 
+void TextTable::Reserve(int rows) {
+  cells_.reserve(static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns_));
+  if (static_cast<std::size_t>(rows) * 2 > slots_.size()) Rehash(static_cast<std::size_t>(rows) * 2);
+}
+
 int TextTable::FirstRowNamed(std::string_view name, int from, int to) const {
   if (from >= to) return 0;
   if (name.empty()) {

@@ -26,6 +26,8 @@ class TextTable {
   void SetCell(int column, int row, std::string_view text);
   /// Empties every cell of every row.
   void Clear();
+  /// Makes room for this many rows ahead of time, so that filling them copies nothing.
+  void Reserve(int rows);
 
   /// The first row r with from <= r < to whose column-0 cell equals name byte for byte, or 0.
   int FirstRowNamed(std::string_view name, int from, int to) const;
