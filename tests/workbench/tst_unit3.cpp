@@ -27,20 +27,9 @@
 #include "TextTable.h"
 #include "Texts.h"
 #include "Unit3.h"
+#include "../optable/RecordingPlatform.h"
 
 namespace {
-
-class RecordingPlatform : public Platform {
- public:
-  struct Box {
-    std::string text;
-    std::string title;
-  };
-  void ShowMessage(std::string_view text, std::string_view title) override {
-    boxes.push_back({std::string(text), std::string(title)});
-  }
-  std::vector<Box> boxes;
-};
 
 std::string ReadFile(const char* name) {
   std::string bytes, error;
