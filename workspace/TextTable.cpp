@@ -28,7 +28,6 @@ void TextTable::SetCell(int column, int row, std::string_view text) {
   if (column == 0 && !cell.empty()) Unindex(cell, row);
   cell.assign(text);
   if (column == 0 && !cell.empty()) Index(cell, row);
-  if (onChange) onChange(column, row);
 }
 
 void TextTable::Clear() {
@@ -37,7 +36,6 @@ void TextTable::Clear() {
   slotsInUse_ = 0;
   names_ = 0;
   rows_ = 0;
-  if (onChange) onChange(-1, -1);
 }
 
 void TextTable::Reserve(int rows) {

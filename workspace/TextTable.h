@@ -32,9 +32,6 @@ class TextTable {
   /// The first row r with from <= r < to whose column-0 cell equals name byte for byte, or 0.
   int FirstRowNamed(std::string_view name, int from, int to) const;
 
-  /// Called after any cell changes (column, row); the window uses it to refresh its grids.
-  std::function<void(int, int)> onChange;
-
  private:
   struct Slot {
     std::uint32_t tag;  // low bits of the name's hash
