@@ -86,6 +86,23 @@ bool Displacement(Workspace& ws, const std::string& target, std::string& field, 
   return true;
 }
 
+// What a format-3/4 operand (prefixes and ",X" removed) stands for: nothing, an address that moves
+// with the program ("*", a symbol, a literal), or a number.
+struct Target {
+  enum Kind { None, Address, Number } kind;
+  std::string address;
+  std::int64_t number = 0;
+};
+
+Target ResolveTarget(const Workspace& ws, const std::string& operand, const std::string* difference) {
+  if (operand.empty()) return {Target::None, {}};
+  if (operand == "*") return {Target::Address, ws.LocCtr};
+  if (difference) return {Target::Number, {}, HexValue(*difference)};
+  if (const int symbol = FindSymbol(ws, operand); symbol != 0) return {Target::Address, ws.SYMtab.Cell(1, symbol)};
+  if (const int literal = FindLiteral(ws, operand); literal != 0) return {Target::Address, ws.LTtab.Cell(1, literal)};
+  return {Target::Number, {}, TextToInt(operand)};
+}
+
 }  // namespace
 
 bool EncodeInstruction(Workspace& ws) {
@@ -123,8 +140,8 @@ bool EncodeInstruction(Workspace& ws) {
   } else {
     ws.AddrFlags = kN | kI;
   }
-  bool absoluteValue = false;  // a difference of two symbols: a number, not an address
-  std::string difference;
+  std::string difference;  // a difference of two symbols: a number, not an address
+  bool absoluteValue = false;
   if (TextPos(operand, ",X") != 0) {
     ws.AddrFlags += kX;
     operand.erase(operand.size() - 2);
@@ -135,39 +152,27 @@ bool EncodeInstruction(Workspace& ws) {
 
   std::string field;
   if (!extended) {
-    int symbol = 0, literal = 0;
-    if (operand.empty()) {
+    const Target target = ResolveTarget(ws, operand, absoluteValue ? &difference : nullptr);
+    if (target.kind == Target::None) {
       field = "000";
-    } else if (operand == "*") {
-      if (!Displacement(ws, ws.LocCtr, field, written)) return false;
-    } else if (!absoluteValue && (symbol = FindSymbol(ws, operand)) != 0) {
-      if (!Displacement(ws, ws.SYMtab.Cell(1, symbol), field, written)) return false;
-    } else if (!absoluteValue && (literal = FindLiteral(ws, operand)) != 0) {
-      if (!Displacement(ws, ws.LTtab.Cell(1, literal), field, written)) return false;
+    } else if (target.kind == Target::Address) {
+      if (!Displacement(ws, target.address, field, written)) return false;
     } else {
-      const std::int64_t value = absoluteValue ? HexValue(difference) : TextToInt(operand);
-      if (value < 0 || value > 0xFFF) return Reject(ws, Txt::OperandOutOfRange, written);
-      field = ToHexText(static_cast<std::int32_t>(value), 3);
+      if (target.number < 0 || target.number > 0xFFF) return Reject(ws, Txt::OperandOutOfRange, written);
+      field = ToHexText(static_cast<std::int32_t>(target.number), 3);
     }
   } else {
     ws.AddrFlags += kE;
-    int symbol = 0, literal = 0;
     const std::string fieldAddress = HexCalc(ws, ws.LocCtr, "1", '+');
-    if (!absoluteValue && !operand.empty() && (symbol = FindSymbol(ws, operand)) != 0) {
-      field = HexCalc(ws, ws.SYMtab.Cell(1, symbol), "00000", '+');
-      AddModRecord(ws, fieldAddress, "05", "");
-    } else if (!absoluteValue && !operand.empty() && (literal = FindLiteral(ws, operand)) != 0) {
-      field = HexCalc(ws, ws.LTtab.Cell(1, literal), "00000", '+');
-      AddModRecord(ws, fieldAddress, "05", "");
-    } else if (operand == "*") {
-      field = HexCalc(ws, ws.LocCtr, "00000", '+');
-      AddModRecord(ws, fieldAddress, "05", "");
-    } else if (operand.empty()) {
+    const Target target = ResolveTarget(ws, operand, absoluteValue ? &difference : nullptr);
+    if (target.kind == Target::None) {
       field = "00000";
+    } else if (target.kind == Target::Address) {
+      field = HexCalc(ws, target.address, "00000", '+');
+      AddModRecord(ws, fieldAddress, "05", "");
     } else {
-      const std::int64_t value = absoluteValue ? HexValue(difference) : TextToInt(operand);
-      if (value < 0 || value > 0xFFFFF) return Reject(ws, Txt::OperandOutOfRange, written);
-      field = ToHexText(static_cast<std::int32_t>(value), 5);
+      if (target.number < 0 || target.number > 0xFFFFF) return Reject(ws, Txt::OperandOutOfRange, written);
+      field = ToHexText(static_cast<std::int32_t>(target.number), 5);
     }
   }
   ws.CurObjCode = HexCalc(ws, opcode + "0", ToHexText(ws.AddrFlags, 2), '+') + field;
