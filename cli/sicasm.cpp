@@ -28,9 +28,7 @@ class TerminalPlatform : public Platform {
  public:
   void ShowMessage(std::string_view text, std::string_view) override {
     std::cerr << Cp949ToUtf8(text) << '\n';
-    ++shown;
   }
-  int shown = 0;
 };
 
 void PrintLines(std::FILE* out, const TextBuffer& buffer) {

@@ -17,7 +17,6 @@ class DirectoryBrowser : public QObject {
   DirectoryBrowser(QComboBox* drives, QListWidget* folders, QListWidget* files, QComboBox* types,
                    const QString& filter, QObject* parent = nullptr);
 
-  QString Folder() const { return folder_; }
   /// Shows a folder (its parents above it, its subfolders below) and re-reads the file list.
   void SetFolder(const QString& path);
   /// Lists the folder's files that match the chosen type; the folder becomes current.

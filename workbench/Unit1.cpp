@@ -22,7 +22,6 @@
 #include <QVBoxLayout>
 
 #include "Assembler.h"
-#include "ConversionError.h"
 #include "Cp949.h"
 #include "DirectoryBrowser.h"
 #include "FileError.h"
@@ -456,9 +455,7 @@ bool TMainForm::RunCommand(const std::function<void()>& command) {
     command();
   } catch (const FileError& e) {
     error = e.message();
-  } catch (const ConversionError& e) {
-    error = FromCp949(e.what());
-  } catch (const std::exception& e) {
+  } catch (const std::exception& e) {  // the conversion error among them
     error = FromCp949(e.what());
   } catch (...) {
     error = T(Txt::UnknownError);  // nothing may leave a handler for Qt's event loop

@@ -6,9 +6,7 @@
 #include "Texts.h"
 #include "Workspace.h"
 
-bool SameSymbolName(std::string_view a, std::string_view b) { return a == b; }
-
-// The table index answers with the same row a walk comparing by SameSymbolName would give.
+// The table index answers with the same row as a walk in row order comparing the names byte for byte.
 int FindSymbol(const Workspace& ws, std::string_view name) {
   return ws.SYMtab.FirstRowNamed(name, 1, ws.SymCount);
 }

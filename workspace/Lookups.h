@@ -20,7 +20,3 @@ void AddLiteral(Workspace& ws, std::string_view literal, std::string_view addres
 void AddModRecord(Workspace& ws, std::string_view start, std::string_view length, std::string_view third);
 /// Appends "Error " + (SrcLineNo + 1) + "번 라인 " + message to MessageWindow; ErrorCount + 1.
 void ReportError(Workspace& ws, std::string_view message);
-
-/// Byte-exact comparison standing in for the locale collation FindSymbol is defined with: for names
-/// of letters and digits both agree, and no platform here collates code page 949 texts.
-bool SameSymbolName(std::string_view a, std::string_view b);
