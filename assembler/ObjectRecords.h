@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct Workspace;
 
@@ -12,9 +13,27 @@ struct Workspace;
 std::string RecordAddress(std::string_view address);
 /// "H", the name in six columns (cut to six, padded with spaces), start address, program length.
 void WriteHeaderRecord(Workspace& ws, std::string_view programName);
+/// The same for a control section with its own start and length (hexadecimal texts).
+void WriteHeaderRecord(Workspace& ws, std::string_view name, std::string_view start, std::string_view length);
 /// "T", start address, the code's length in bytes as two hex digits, the code.
 void WriteTextRecord(Workspace& ws, std::string_view start, std::string_view code);
-/// One "M" record per MRtab row from row 1 up to the first row whose address is empty.
-void WriteModRecords(Workspace& ws);
+/// One "M" record per MRtab row from firstRow up to the first row whose address is empty; the
+/// third column, when filled, follows the length as it stands ("+NAME", "-NAME").
+/// Returns the row that stopped it.
+int WriteModRecords(Workspace& ws, int firstRow = 1);
 /// "E" and the address of the first instruction.
 void WriteEndRecord(Workspace& ws, std::string_view address);
+/// "E" alone: the end of a control section that is not where the program begins.
+void WriteSectionEndRecord(Workspace& ws);
+
+/// A name and its section-relative address (hexadecimal text), as a D record lists it.
+struct DefinedName {
+  std::string name;
+  std::string address;
+};
+/// "D" records: each name in six columns and its address in six, six names to a record (columns
+/// 2 to 73). Nothing for an empty list.
+void WriteDefineRecords(Workspace& ws, const std::vector<DefinedName>& names);
+/// "R" records: each name in six columns, twelve to a record (columns 2 to 73). Nothing for an
+/// empty list.
+void WriteReferRecords(Workspace& ws, const std::vector<std::string>& names);

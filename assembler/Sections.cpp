@@ -1,0 +1,58 @@
+#include "Sections.h"
+
+#include <algorithm>
+
+std::uint32_t ControlSection::Use(std::string_view blockName, std::uint32_t counter) {
+  blocks[static_cast<std::size_t>(current)].counter = counter;
+  int number = FindBlock(blockName);
+  if (number < 0) {
+    blocks.push_back(ProgramBlock{std::string(blockName)});
+    number = static_cast<int>(blocks.size()) - 1;
+  }
+  current = number;
+  return blocks[static_cast<std::size_t>(number)].counter;
+}
+
+int ControlSection::FindBlock(std::string_view blockName) const {
+  for (std::size_t i = 0; i < blocks.size(); ++i)
+    if (blocks[i].name == blockName) return static_cast<int>(i);
+  return -1;
+}
+
+void ControlSection::Begin(std::uint32_t at) {
+  start = at;
+  blocks[0].origin = at;
+  blocks[0].counter = at;
+}
+
+void ControlSection::AssignBlockAddresses(std::uint32_t counter) {
+  blocks[static_cast<std::size_t>(current)].counter = counter;
+  std::uint32_t next = start;
+  for (ProgramBlock& b : blocks) {
+    b.address = next;
+    next += b.Length();
+  }
+  end_ = next;
+}
+
+std::uint32_t ControlSection::Length() const { return end_ >= start ? end_ - start : 0; }
+
+bool ControlSection::IsReferenced(std::string_view n) const {
+  return std::find(referenced.begin(), referenced.end(), n) != referenced.end();
+}
+
+bool ControlSection::IsDefined(std::string_view n) const {
+  return std::find(defined.begin(), defined.end(), n) != defined.end();
+}
+
+void ProgramLayout::Reset() { sections.assign(1, ControlSection{}); }
+
+ControlSection& ProgramLayout::BeginSection(std::string_view n, std::uint32_t counter) {
+  Current().AssignBlockAddresses(counter);
+  sections.emplace_back().name.assign(n);
+  return sections.back();
+}
+
+bool ProgramLayout::UsesBlocks() const {
+  return std::any_of(sections.begin(), sections.end(), [](const ControlSection& s) { return s.UsesBlocks(); });
+}
