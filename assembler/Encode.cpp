@@ -2,9 +2,12 @@
 
 #include <string>
 
+#include "Constants.h"
 #include "ConversionError.h"
+#include "Fields.h"
 #include "HexText.h"
 #include "Lookups.h"
+#include "OperandLexer.h"
 #include "SymbolValues.h"
 #include "Texts.h"
 #include "Workspace.h"
@@ -19,9 +22,15 @@ bool Reject(Workspace& ws, std::string_view message, std::string_view subject) {
   return false;
 }
 
-// The register number of a register name (rows 1 to 9 of SYMtab), or the empty text.
+// The register number of a register name (rows 1 to 9 of SYMtab, in any case), or the empty text.
 std::string_view RegisterDigit(const Workspace& ws, std::string_view name) {
-  const int row = FindSymbol(ws, name);
+  int row = FindSymbol(ws, name);
+  if (row < 1 || row > kLastRegisterRow) {
+    std::string upper(name);
+    for (char& c : upper)
+      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    row = FindSymbol(ws, upper);
+  }
   if (row < 1 || row > kLastRegisterRow) return {};
   return ws.SYMtab.Cell(1, row);
 }
@@ -33,32 +42,33 @@ std::uint32_t HexValue(std::string_view text) {
 }
 
 bool EncodeFormat2(Workspace& ws, const std::string& opcode) {
-  const std::string& operand = ws.CurOperand;
+  const std::string operand = CompactOperand(ws.CurOperand);
+  const std::size_t comma = operand.find(',');
+  const std::string_view first = std::string_view(operand).substr(0, comma);
   std::string code = opcode;
-  if (TextPos(operand, ",") == 0) {
-    std::string_view reg = RegisterDigit(ws, operand);
-    std::int32_t n;
-    if (reg.empty() && ws.CurOpcode == "SVC" && ParseDec32(operand, n) && n >= 0 && n <= 15) {
-      code += ToHexText(n, 1);  // the supervisor call's number
+  std::int64_t n;
+  if (comma == std::string::npos) {
+    std::string_view reg = RegisterDigit(ws, first);
+    if (reg.empty() && ws.CurOpcode == "SVC" && ReadNumber(first, n) && n >= 0 && n <= 15) {
+      code += ToHexText(static_cast<std::int32_t>(n), 1);  // the supervisor call's number
     } else if (reg.empty()) {
-      return Reject(ws, Txt::BadRegister, operand);
+      return Reject(ws, Txt::BadRegister, ws.CurOperand);
     } else {
       code += reg;
     }
     code += "0";
   } else {
-    std::string_view r1 = RegisterDigit(ws, TextPart(operand, 1, 1));
-    if (r1.empty()) return Reject(ws, Txt::BadRegister, operand);
+    const std::string_view second = std::string_view(operand).substr(comma + 1);
+    std::string_view r1 = RegisterDigit(ws, first);
+    if (r1.empty()) return Reject(ws, Txt::BadRegister, ws.CurOperand);
     code += r1;
     if (ws.CurOpcode == "SHIFTL" || ws.CurOpcode == "SHIFTR") {
       // The second digit holds the shift count less one.
-      std::string_view count = TrimText(TextPart(operand, 3, static_cast<long long>(operand.size()) - 2));
-      std::int32_t n;
-      if (!ParseDec32(count, n) || n < 1 || n > 16) return Reject(ws, Txt::BadRegister, operand);
-      code += ToHexText(n - 1, 1);
+      if (!ReadNumber(second, n) || n < 1 || n > 16) return Reject(ws, Txt::BadRegister, ws.CurOperand);
+      code += ToHexText(static_cast<std::int32_t>(n - 1), 1);
     } else {
-      std::string_view r2 = RegisterDigit(ws, TextPart(operand, 3, 1));
-      if (r2.empty()) return Reject(ws, Txt::BadRegister, operand);
+      std::string_view r2 = RegisterDigit(ws, second);
+      if (r2.empty()) return Reject(ws, Txt::BadRegister, ws.CurOperand);
       code += r2;
     }
   }
@@ -66,71 +76,134 @@ bool EncodeFormat2(Workspace& ws, const std::string& opcode) {
   return true;
 }
 
-// The displacement digits for a format-3 target: PC-relative when the signed distance from the
-// next instruction fits -2048..2047, else base-relative within 0..4095 of the base value.
-bool Displacement(Workspace& ws, const std::string& target, std::string& field, std::string_view written) {
-  const std::string pc = HexCalc(ws, ws.LocCtr, "3", '+');
-  const auto fromPc = static_cast<std::int32_t>(HexValue(target) - HexValue(pc));
+// What a format-3/4 operand (prefixes and ",X" removed) stands for.
+struct Target {
+  enum Kind {
+    None,       // no operand
+    Relative,   // an address that moves with the program: "*", a label, a literal
+    Absolute,   // the value of an absolute symbol
+    Number,     // a number as written, or a difference of two names
+    Undefined,  // a name no statement defines
+  } kind;
+  std::uint32_t address = 0;
+  std::int64_t number = 0;
+};
+
+bool LooksLikeName(std::string_view text) {
+  if (text.empty() || (text[0] >= '0' && text[0] <= '9')) return false;
+  for (char c : text)
+    if (!OperandLexer::IsNameByte(c)) return false;
+  return true;
+}
+
+Target ResolveTarget(const Workspace& ws, const std::string& operand, const std::string* difference) {
+  if (operand.empty()) return {Target::None};
+  if (operand == "*") return {Target::Relative, HexValue(ws.LocCtr)};
+  if (difference) return {Target::Number, 0, HexValue(*difference)};
+  if (const int symbol = FindSymbol(ws, operand); symbol != 0) {
+    const std::uint32_t value = HexValue(ws.SYMtab.Cell(1, symbol));
+    return {IsAbsoluteSymbol(ws, symbol) ? Target::Absolute : Target::Relative, value, value};
+  }
+  if (const int literal = FindLiteral(ws, operand); literal != 0)
+    return {Target::Relative, HexValue(ws.LTtab.Cell(1, literal))};
+  if (LooksLikeName(operand)) {
+    // A name that is not defined; a few read as numbers ("X1F", "$10") and stay numbers.
+    try {
+      return {Target::Number, 0, TextToInt(operand)};
+    } catch (const ConversionError&) {
+      return {Target::Undefined};
+    }
+  }
+  return {Target::Number, 0, TextToInt(operand)};
+}
+
+// The format-3 address field for a target address: PC-relative when the signed distance from the
+// next instruction fits -2048..2047, else base-relative within 0..4095 of the base value, else
+// direct when the address fits 12 bits, else (simple addressing only) the SIC form with a 15-bit
+// address. Sets AddrFlags' b and p; `sic` tells that the SIC form was chosen.
+bool PlaceTarget(Workspace& ws, std::uint32_t target, std::string& field, bool& sic, std::string_view written) {
+  const auto fromPc = static_cast<std::int32_t>(target - HexValue(HexCalc(ws, ws.LocCtr, "3", '+')));
   if (fromPc >= -2048 && fromPc <= 2047) {
     ws.AddrFlags += kP;
     field = ToHexText(fromPc & 0xFFF, 3);
     return true;
   }
-  ws.AddrFlags += kB;
-  const int bRow = FindSymbol(ws, "B");
-  const std::string base = ws.SYMtab.Cell(2, bRow);
-  if (base.empty()) return Reject(ws, Txt::AddressOutOfRange, written);
-  const auto fromBase = static_cast<std::int64_t>(HexValue(target)) - static_cast<std::int64_t>(HexValue(base));
-  if (fromBase < 0 || fromBase > 4095) return Reject(ws, Txt::AddressOutOfRange, written);
-  field = ToHexText(static_cast<std::int32_t>(fromBase), 3);
-  return true;
-}
-
-// What a format-3/4 operand (prefixes and ",X" removed) stands for: nothing, an address that moves
-// with the program ("*", a symbol, a literal), or a number.
-struct Target {
-  enum Kind { None, Address, Number } kind;
-  std::string address;
-  std::int64_t number = 0;
-};
-
-Target ResolveTarget(const Workspace& ws, const std::string& operand, const std::string* difference) {
-  if (operand.empty()) return {Target::None, {}};
-  if (operand == "*") return {Target::Address, ws.LocCtr};
-  if (difference) return {Target::Number, {}, HexValue(*difference)};
-  if (const int symbol = FindSymbol(ws, operand); symbol != 0) return {Target::Address, ws.SYMtab.Cell(1, symbol)};
-  if (const int literal = FindLiteral(ws, operand); literal != 0) return {Target::Address, ws.LTtab.Cell(1, literal)};
-  return {Target::Number, {}, TextToInt(operand)};
-}
-
-}  // namespace
-
-bool EncodeInstruction(Workspace& ws) {
-  ws.CurObjCode.clear();
-  bool extended = false;
-  int row = ws.CurOpcode.empty() ? 0 : FindOpcode(ws, ws.CurOpcode);
-  if (row == 0 && !ws.CurOpcode.empty() && ws.CurOpcode[0] == '+') {
-    row = FindOpcode(ws, std::string_view(ws.CurOpcode).substr(1));
-    if (row != 0 && ws.CurOpcode.size() > 1) {
-      extended = true;
-      ws.CurOpcode.erase(0, 1);
-    } else {
-      row = 0;
+  const std::string base = ws.SYMtab.Cell(2, FindSymbol(ws, "B"));
+  if (!base.empty()) {
+    const auto fromBase = static_cast<std::int64_t>(target) - static_cast<std::int64_t>(HexValue(base));
+    if (fromBase >= 0 && fromBase <= 4095) {
+      ws.AddrFlags += kB;
+      field = ToHexText(static_cast<std::int32_t>(fromBase), 3);
+      return true;
     }
   }
-  if (row == 0) return Reject(ws, Txt::InvalidOpcode, ws.CurOpcode);
-
-  const std::string opcode = ws.OPtab.Cell(3, row);
-  const std::string& format = ws.OPtab.Cell(2, row);
-  if (opcode == "--") return true;
-  if (!extended && format == "1") {
-    ws.CurObjCode = opcode;
+  if (target <= 0xFFF) {
+    field = ToHexText(static_cast<std::int32_t>(target), 3);
     return true;
   }
-  if (!extended && format == "2") return EncodeFormat2(ws, opcode);
+  if ((ws.AddrFlags & (kN | kI)) == (kN | kI) && target <= 0x7FFF) {
+    sic = true;
+    field = ToHexText(static_cast<std::int32_t>(target), 4);
+    return true;
+  }
+  return Reject(ws, Txt::AddressOutOfRange, written);
+}
 
-  const std::string written = ws.CurOperand;
-  std::string& operand = ws.CurOperand;
+bool EncodeFormat3(Workspace& ws, const Target& target, std::string& field, bool& sic, std::string_view written) {
+  const bool immediate = (ws.AddrFlags & (kN | kI)) == kI;
+  switch (target.kind) {
+    case Target::None:
+      field = "000";
+      return true;
+    case Target::Relative:
+      return PlaceTarget(ws, target.address, field, sic, written);
+    case Target::Absolute:
+      // After "#" an absolute symbol is a value; otherwise, or when too large, it is an address.
+      if (immediate && target.address <= 0xFFF) {
+        field = ToHexText(static_cast<std::int32_t>(target.address), 3);
+        return true;
+      }
+      return PlaceTarget(ws, target.address, field, sic, written);
+    case Target::Number:
+      if (target.number > 0xFFF || target.number < (immediate ? -2048 : 0))
+        return Reject(ws, Txt::OperandOutOfRange, written);
+      field = ToHexText(static_cast<std::int32_t>(target.number) & 0xFFF, 3);
+      return true;
+    case Target::Undefined:
+      break;
+  }
+  return false;
+}
+
+bool EncodeFormat4(Workspace& ws, const Target& target, std::string& field, std::string_view written) {
+  const bool immediate = (ws.AddrFlags & (kN | kI)) == kI;
+  switch (target.kind) {
+    case Target::None:
+      field = "00000";
+      return true;
+    case Target::Relative:
+      if (target.address > 0xFFFFF) return Reject(ws, Txt::AddressOutOfRange, written);
+      field = ToHexText(static_cast<std::int32_t>(target.address), 5);
+      AddModRecord(ws, HexCalc(ws, ws.LocCtr, "1", '+'), "05", "");
+      return true;
+    case Target::Absolute:
+      // An absolute value stays where it is when the program moves: no modification row.
+      if (target.address > 0xFFFFF) return Reject(ws, Txt::OperandOutOfRange, written);
+      field = ToHexText(static_cast<std::int32_t>(target.address), 5);
+      return true;
+    case Target::Number:
+      if (target.number > 0xFFFFF || target.number < (immediate ? -0x80000 : 0))
+        return Reject(ws, Txt::OperandOutOfRange, written);
+      field = ToHexText(static_cast<std::int32_t>(target.number) & 0xFFFFF, 5);
+      return true;
+    case Target::Undefined:
+      break;
+  }
+  return false;
+}
+
+// Splits "#", "@" and ",X" off a compact operand into AddrFlags; what is left names the target.
+void TakeAddressing(Workspace& ws, std::string& operand) {
   if (!operand.empty() && operand[0] == '#') {
     ws.AddrFlags = kI;
     operand.erase(0, 1);
@@ -140,40 +213,77 @@ bool EncodeInstruction(Workspace& ws) {
   } else {
     ws.AddrFlags = kN | kI;
   }
-  std::string difference;  // a difference of two symbols: a number, not an address
-  bool absoluteValue = false;
-  if (TextPos(operand, ",X") != 0) {
+  if (operand.size() >= 2 && operand.compare(operand.size() - 2, 2, ",X") == 0) {
     ws.AddrFlags += kX;
     operand.erase(operand.size() - 2);
-  } else if (TextPos(operand, "-") != 0) {
+  }
+}
+
+}  // namespace
+
+bool ExtendedNumberFits(std::string_view written) {
+  std::string operand = CompactOperand(written);
+  const bool immediate = !operand.empty() && operand[0] == '#';
+  if (!operand.empty() && (operand[0] == '#' || operand[0] == '@')) operand.erase(0, 1);
+  if (operand.size() >= 2 && operand.compare(operand.size() - 2, 2, ",X") == 0) operand.erase(operand.size() - 2);
+  std::int64_t n;
+  if (!ReadNumber(operand, n)) return true;
+  return n <= 0xFFFFF && n >= (immediate ? -0x80000 : 0);
+}
+
+bool EncodeInstruction(Workspace& ws) {
+  ws.CurObjCode.clear();
+  bool extended = false;
+  int row = ws.CurOpcode.empty() ? 0 : FindOpcode(ws, ws.CurOpcode);
+  if (row == 0 && ws.CurOpcode.size() > 1 && ws.CurOpcode[0] == '+') {
+    row = FindOpcode(ws, std::string_view(ws.CurOpcode).substr(1));
+    if (row != 0) {
+      extended = true;
+      ws.CurOpcode.erase(0, 1);
+    }
+  }
+  if (row == 0) return Reject(ws, Txt::InvalidOpcode, ws.CurOpcode);
+
+  const std::string opcode = ws.OPtab.Cell(3, row);
+  const std::string& format = ws.OPtab.Cell(2, row);
+  if (opcode == "--") return true;
+  if (format == "1" || format == "2") {
+    if (extended) return Reject(ws, Txt::NoExtendedForm, "+" + ws.CurOpcode);
+    if (format == "1") {
+      ws.CurObjCode = opcode;
+      return true;
+    }
+    return EncodeFormat2(ws, opcode);
+  }
+
+  const std::string written = ws.CurOperand;
+  std::string& operand = ws.CurOperand;
+  operand = CompactOperand(written);
+  TakeAddressing(ws, operand);
+  std::string difference;  // a difference of two names: a number, not an address
+  bool absoluteValue = false;
+  if ((ws.AddrFlags & kX) == 0 && operand.size() > 1 && operand[0] != '-' && TextPos(operand, "-") != 0) {
     std::string undefined;
     absoluteValue = SymbolDifference(ws, operand, difference, undefined);
   }
+  const Target target = ResolveTarget(ws, operand, absoluteValue ? &difference : nullptr);
+  if (target.kind == Target::Undefined) return Reject(ws, operand, Txt::Undefined);
 
   std::string field;
-  if (!extended) {
-    const Target target = ResolveTarget(ws, operand, absoluteValue ? &difference : nullptr);
-    if (target.kind == Target::None) {
-      field = "000";
-    } else if (target.kind == Target::Address) {
-      if (!Displacement(ws, target.address, field, written)) return false;
-    } else {
-      if (target.number < 0 || target.number > 0xFFF) return Reject(ws, Txt::OperandOutOfRange, written);
-      field = ToHexText(static_cast<std::int32_t>(target.number), 3);
-    }
-  } else {
+  bool sic = false;
+  if (extended) {
     ws.AddrFlags += kE;
-    const std::string fieldAddress = HexCalc(ws, ws.LocCtr, "1", '+');
-    const Target target = ResolveTarget(ws, operand, absoluteValue ? &difference : nullptr);
-    if (target.kind == Target::None) {
-      field = "00000";
-    } else if (target.kind == Target::Address) {
-      field = HexCalc(ws, target.address, "00000", '+');
-      AddModRecord(ws, fieldAddress, "05", "");
-    } else {
-      if (target.number < 0 || target.number > 0xFFFFF) return Reject(ws, Txt::OperandOutOfRange, written);
-      field = ToHexText(static_cast<std::int32_t>(target.number), 5);
-    }
+    if (!EncodeFormat4(ws, target, field, written)) return false;
+  } else if (!EncodeFormat3(ws, target, field, sic, written)) {
+    return false;
+  }
+  if (sic) {
+    // The SIC form: the operation code with n and i clear, then x and a 15-bit address.
+    const std::uint32_t low = (ws.AddrFlags & kX ? 0x8000u : 0u) | HexValue(field);
+    ws.AddrFlags &= kX;
+    ws.CurObjCode = ToHexText(static_cast<std::int32_t>(HexValue(opcode) & 0xFC), 2) +
+                    ToHexText(static_cast<std::int32_t>(low), 4);
+    return true;
   }
   ws.CurObjCode = HexCalc(ws, opcode + "0", ToHexText(ws.AddrFlags, 2), '+') + field;
   return true;

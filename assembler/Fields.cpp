@@ -1,35 +1,121 @@
 #include "Fields.h"
 
+#include <array>
+
 #include "HexText.h"
 #include "Lookups.h"
 #include "Workspace.h"
 
-std::string_view QuotedBody(std::string_view operand) {
-  return TextPart(operand, 3, static_cast<long long>(operand.size()) - 3);
+namespace {
+
+// Directives the passes know by name, whether or not the operation table lists them.
+constexpr std::array<std::string_view, 10> kDirectives = {"START", "END",  "BYTE",  "WORD", "RESB",
+                                                          "RESW",  "EQU",  "LTORG", "BASE", "NOBASE"};
+// Directives that name what they define: a first field in front of one of them is its label,
+// also when it spells an operation (COMP START 1000, FIX RESW 1, RD EQU T-A).
+constexpr std::array<std::string_view, 7> kDefining = {"START", "CSECT", "EQU", "WORD", "BYTE", "RESW", "RESB"};
+// Operations whose operand is always empty: whatever follows them is a comment.
+constexpr std::array<std::string_view, 3> kWithoutOperand = {"RSUB", "LTORG", "NOBASE"};
+
+template <std::size_t N>
+bool OneOf(const std::array<std::string_view, N>& names, std::string_view name) {
+  for (std::string_view n : names)
+    if (n == name) return true;
+  return false;
+}
+
+bool HasSmallLetter(std::string_view text) {
+  for (char c : text)
+    if (c >= 'a' && c <= 'z') return true;
+  return false;
+}
+
+std::string Capitals(std::string_view text) {
+  std::string out(text);
+  for (char& c : out)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return out;
+}
+
+bool IsDefiningDirective(std::string_view field) {
+  if (field.size() < 3 || field.size() > 5) return false;
+  return OneOf(kDefining, HasSmallLetter(field) ? std::string_view(Capitals(field)) : field);
+}
+
+// The name the passes compare: capitals when the table or the directive list knows them.
+std::string CanonicalName(const Workspace& ws, std::string_view name) {
+  if (name.empty() || FindOpcode(ws, name) != 0 || OneOf(kDirectives, name)) return std::string(name);
+  if (HasSmallLetter(name)) {
+    std::string upper = Capitals(name);
+    if (FindOpcode(ws, upper) != 0 || OneOf(kDirectives, upper)) return upper;
+  }
+  return std::string(name);
+}
+
+// Whether the passes will take a second field for an operation.
+bool IsOperationName(const Workspace& ws, std::string_view name) {
+  if (name.empty()) return false;
+  if (IsOperationField(ws, name)) return true;
+  return OneOf(kDirectives, HasSmallLetter(name) ? std::string_view(Capitals(name)) : name);
+}
+
+std::string_view FirstField(std::string_view t) { return TextPart(t, 1, FieldEnd(t) - 1); }
+
+std::string_view AfterFirstField(std::string_view t) {
+  const int e = FieldEnd(t);
+  return TrimText(TextPart(t, e, static_cast<long long>(t.size()) - e + 1));
+}
+
+}  // namespace
+
+int FindOperation(const Workspace& ws, std::string_view name) {
+  if (name.empty()) return 0;
+  if (const int row = FindOpcode(ws, name); row != 0) return row;
+  return HasSmallLetter(name) ? FindOpcode(ws, Capitals(name)) : 0;
 }
 
 bool IsOperationField(const Workspace& ws, std::string_view field) {
-  if (FindOpcode(ws, field) != 0) return true;
-  // Dropping the first character admits "+LDA". A one-character field has nothing left, and the
-  // empty text would match any unused row of the table, turning one-letter labels into operations.
-  std::string_view rest = TextPart(field, 2, static_cast<long long>(field.size()) - 1);
-  return !rest.empty() && FindOpcode(ws, rest) != 0;
+  if (FindOperation(ws, field) != 0) return true;
+  // Only "+" marks an operation by its first character; "+" alone is an operation too, so that
+  // both passes report it the same way instead of taking it for a label.
+  if (field.empty() || field[0] != '+') return false;
+  return field.size() == 1 || FindOperation(ws, field.substr(1)) != 0;
 }
 
-bool SplitFields(Workspace& ws, std::string_view t) {
-  const int e = FieldEnd(t);
-  const long long len = static_cast<long long>(t.size());
-  std::string_view first = TextPart(t, 1, e - 1);
-  std::string_view rest = TrimText(TextPart(t, e, len - e + 1));
-  if (IsOperationField(ws, first)) {
-    ws.CurLabel.clear();
-    ws.CurOpcode.assign(first);
-    ws.CurOperand.assign(rest);
-    return false;
+std::string CanonicalOperation(const Workspace& ws, std::string_view field) {
+  if (field.size() > 1 && field[0] == '+') return "+" + CanonicalName(ws, field.substr(1));
+  return CanonicalName(ws, field);
+}
+
+OperandShape ShapeOf(const Workspace& ws, std::string_view opcode) {
+  if (opcode.empty()) return OperandShape::Grammar;
+  const std::string_view name = opcode[0] == '+' ? opcode.substr(1) : opcode;
+  if (OneOf(kWithoutOperand, name)) return OperandShape::None;
+  if (opcode[0] != '+') {
+    const int row = FindOpcode(ws, name);
+    if (row != 0 && ws.OPtab.Cell(2, row) == "1") return OperandShape::None;
   }
-  const int e2 = FieldEnd(rest);
-  ws.CurLabel.assign(first);
-  ws.CurOpcode.assign(TextPart(rest, 1, e2 - 1));
-  ws.CurOperand.assign(TrimText(TextPart(rest, e2, static_cast<long long>(rest.size()) - e2 + 1)));
-  return true;
+  return OperandShape::Grammar;
+}
+
+bool SplitFields(Workspace& ws, std::string_view t, bool indented) {
+  const std::string_view first = FirstField(t);
+  const std::string_view rest = AfterFirstField(t);
+  const std::string_view second = FirstField(rest);
+  bool operationFirst = IsOperationField(ws, first);
+  if (operationFirst && first[0] != '+' && IsDefiningDirective(second)) operationFirst = false;
+  if (!operationFirst && indented && !IsOperationName(ws, second)) operationFirst = true;
+
+  std::string_view operandText;
+  if (operationFirst) {
+    ws.CurLabel.clear();
+    ws.CurOpcode = CanonicalOperation(ws, first);
+    operandText = rest;
+  } else {
+    ws.CurLabel.assign(first);
+    ws.CurOpcode = CanonicalOperation(ws, second);
+    operandText = AfterFirstField(rest);
+  }
+  ws.CurOperand.assign(ScanOperand(operandText, ShapeOf(ws, ws.CurOpcode)).operand);
+  return !operationFirst;
 }

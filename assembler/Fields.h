@@ -1,16 +1,36 @@
 #pragma once
+#include <string>
 #include <string_view>
+
+#include "OperandLexer.h"
 
 struct Workspace;
 
-/// Splits a trimmed statement into CurLabel, CurOpcode and CurOperand. The first field is the
-/// operation when the operation table knows it, or knows it without its first character (a "+"
-/// in front of a mnemonic); otherwise it is the label and the next field is the operation.
+// Splitting a statement into label, operation and operand: one rule, applied by both passes.
+
+/// Splits a trimmed statement into CurLabel, CurOpcode and CurOperand; `indented` tells whether
+/// the raw line began with a blank or tab. The first field is the operation when the operation
+/// table knows it (in any case, or after a "+"), unless the second field is a directive that
+/// names what it defines (COMP START 1000); otherwise it is the label. On an indented line whose
+/// second field is no operation either, the first field is taken as the (unknown) operation, so
+/// that the message names it. A known operation is written in capitals ("lda" gives "LDA"); the
+/// operand ends where its grammar ends (OperandLexer), and the rest is a comment.
 /// Returns true when the statement has a label.
-bool SplitFields(Workspace& ws, std::string_view statement);
+bool SplitFields(Workspace& ws, std::string_view statement, bool indented);
 
-/// A BYTE operand without its first two characters and its last: the text between C' and '.
-std::string_view QuotedBody(std::string_view operand);
-
-/// Whether a first field is taken for an operation rather than a label.
+/// Whether a first field is taken for an operation rather than a label: the table knows it
+/// (in any case), or it is "+" alone or "+" followed by a name the table knows.
 bool IsOperationField(const Workspace& ws, std::string_view field);
+
+/// The row of OPtab for an operation name, tried as written and then in capitals; 0 when absent.
+int FindOperation(const Workspace& ws, std::string_view name);
+
+/// An operation field as the passes compare it: in capitals when the table or the passes know
+/// the name (a "+" in front kept), else as written.
+std::string CanonicalOperation(const Workspace& ws, std::string_view field);
+
+/// Whether the passes treat the text after this (canonical) operation as an operand or as a comment.
+OperandShape ShapeOf(const Workspace& ws, std::string_view opcode);
+
+/// Whether a line begins with a blank or a tab.
+inline bool IsIndented(std::string_view raw) { return !raw.empty() && (raw[0] == ' ' || raw[0] == '\t'); }

@@ -1,6 +1,8 @@
 #include <string>
 
 #include "Assembler.h"
+#include "Constants.h"
+#include "ConversionError.h"
 #include "Encode.h"
 #include "Fields.h"
 #include "HexText.h"
@@ -23,6 +25,13 @@ struct Pass2State {
   std::string scratch;
 };
 
+// Writes the pending text record, if any; the next code starts a new one at its own address.
+void CloseText(Workspace& ws, Pass2State& st) {
+  if (st.TextCode.empty()) return;
+  WriteTextRecord(ws, st.TextStart, st.TextCode);
+  st.TextCode.clear();
+}
+
 // Gathers object code into text records of at most 60 hex digits; RESW and RESB end a record.
 void CollectText(Workspace& ws, Pass2State& st) {
   if (!ws.CurObjCode.empty()) {
@@ -33,9 +42,8 @@ void CollectText(Workspace& ws, Pass2State& st) {
       st.TextStart = ws.LocCtr;
     }
     st.TextCode += ws.CurObjCode;
-  } else if ((ws.CurOpcode == "RESW" || ws.CurOpcode == "RESB") && !st.TextCode.empty()) {
-    WriteTextRecord(ws, st.TextStart, st.TextCode);
-    st.TextCode.clear();
+  } else if (ws.CurOpcode == "RESW" || ws.CurOpcode == "RESB") {
+    CloseText(ws, st);
   }
 }
 
@@ -63,12 +71,7 @@ bool AssembleStatement(Workspace& ws) {
   }
   if (op == "RESW" || op == "RESB" || op == "LTORG" || op == "EQU") return true;
   if (op == "BYTE") {
-    const std::string_view kind = TextPart(operand, 1, 1);
-    if (kind == "C") {
-      ws.CurObjCode = CharsToHex(QuotedBody(operand));
-    } else if (kind == "X") {
-      ws.CurObjCode.assign(QuotedBody(operand));
-    } else {
+    if (!ReadConstant(operand, ws.CurObjCode)) {
       ReportError(ws, Txt::ByteOperandError);
       return false;
     }
@@ -93,6 +96,32 @@ bool AssembleStatement(Workspace& ws) {
 
 bool IsLiteralLine(std::string_view trimmed) { return !trimmed.empty() && trimmed[0] == '*'; }
 
+// The address the end record names: END's operand when it is a defined name or a (hexadecimal)
+// number, the start address when END has none. An undefined name is an error line.
+std::string EntryPoint(Workspace& ws) {
+  const std::string operand = CompactOperand(ws.CurOperand);
+  if (operand.empty()) return ws.StartAddr;
+  if (const int row = FindSymbol(ws, operand); row != 0) return ws.SYMtab.Cell(1, row);
+  std::string_view digits = operand;
+  if (digits.size() > 2 && digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X')) digits.remove_prefix(2);
+  std::uint32_t value;
+  if (ParseHex32(digits, value) && value <= 0xFFFFF) return ToHexText(static_cast<std::int32_t>(value), 4);
+  ReportError(ws, operand + std::string(Txt::Undefined));
+  return ws.StartAddr;
+}
+
+// Writes the header record when the program's first statement is read: START names the program,
+// a program without START starts at 0 with a blank name. True when the statement was START.
+bool BeginProgram(Workspace& ws, Pass2State& st, std::string_view raw) {
+  const bool start = ws.CurOpcode == "START";
+  if (start) {
+    st.ProgName = ws.CurLabel;
+    ws.ListWindow.Append(st.scratch.assign("0000 \t").append(raw));
+  }
+  WriteHeaderRecord(ws, st.ProgName);
+  return start;
+}
+
 }  // namespace
 
 void AssemblePass2(Workspace& ws) {
@@ -112,66 +141,75 @@ void AssemblePass2(Workspace& ws) {
   std::string& line = st.scratch;
   const std::size_t inter = ws.InterWindow.Count();
   ws.ListWindow.Reserve(inter, ws.InterWindow.ByteSize() + inter * 16);
-  ws.Memo2.Reserve(inter, inter * 24);
+  if (ws.Monitoring) ws.Memo2.Reserve(inter, inter * 24);
 
   // Error lines name the source line: intermediate lines match source lines one to one, but for
   // the literal lines that pools add.
   int literalLinesBefore = 0;
+  bool begun = false;
+  std::string entry = ws.StartAddr;
   ws.SrcLineNo = 0;
-  const std::string_view first = ws.InterWindow.Line(0);
-  if (const int start = TextPos(first, "START"); start != 0) {
-    st.ProgName.assign(TrimText(TextPart(first, 1, start - 1)));
-    ws.ListWindow.Append(line.assign("0000 \t").append(first));
-    WriteHeaderRecord(ws, st.ProgName);
-  } else {
-    ReportError(ws, Txt::NoStart);
-    ws.LocCtr = "0000";
-  }
-  if (IsLiteralLine(TrimText(first))) ++literalLinesBefore;
-
-  ws.InterLineNo = 1;
-  while (static_cast<std::size_t>(ws.InterLineNo) < ws.InterWindow.Count()) {
-    const auto index = static_cast<std::size_t>(ws.InterLineNo);
-    const std::string_view raw = ws.InterWindow.Line(index);
-    const std::string_view t = TrimText(raw);
-    ws.SrcLineNo = ws.InterLineNo - literalLinesBefore;
-    if (t.empty()) {
-      // nothing to list
-    } else if (t[0] == '.') {
-      ws.ListWindow.Append(line.assign("\t").append(t));
-    } else if (t[0] == '*') {
-      ++literalLinesBefore;
-      const std::string address(ws.LocSpace.Line(index));
-      ws.ListWindow.Append(line.assign(address).append("\t").append(t));
-      CollectLiteral(ws, st, raw, index);
-    } else {
-      SplitFields(ws, t);
-      ws.LocCtr = ws.LocSpace.Line(index);
-      const std::size_t operandLength = ws.CurOperand.size();
-      const int tabs = operandLength == 0 ? 4 : operandLength < 8 ? 3 : 2;
-      if (ws.CurOpcode == "END") {
-        ws.ListWindow.Append(line.assign(ws.LocCtr).append("\t").append(raw));
-        for (std::size_t i = index + 1; i < ws.InterWindow.Count(); ++i) {
-          const std::string_view after = ws.InterWindow.Line(i);
-          ws.ListWindow.Append(line.assign(ws.LocSpace.Line(i)).append("\t").append(after));
-          if (IsLiteralLine(TrimText(after))) CollectLiteral(ws, st, after, i);
+  try {
+    while (static_cast<std::size_t>(ws.InterLineNo) < ws.InterWindow.Count()) {
+      const auto index = static_cast<std::size_t>(ws.InterLineNo);
+      const std::string_view raw = ws.InterWindow.Line(index);
+      const std::string_view t = TrimText(raw);
+      ws.SrcLineNo = ws.InterLineNo - literalLinesBefore;
+      if (t.empty()) {
+        // nothing to list
+      } else if (t[0] == '.') {
+        ws.ListWindow.Append(line.assign("\t").append(t));
+      } else if (t[0] == '*') {
+        ++literalLinesBefore;
+        const std::string address(ws.LocSpace.Line(index));
+        ws.ListWindow.Append(line.assign(address).append("\t").append(t));
+        CollectLiteral(ws, st, raw, index);
+      } else {
+        SplitFields(ws, t, IsIndented(raw));
+        if (!begun) {
+          begun = true;
+          if (BeginProgram(ws, st, raw)) {
+            ++ws.InterLineNo;
+            continue;  // the START statement: listed and turned into the header record
+          }
         }
-        break;
+        ws.LocCtr = ws.LocSpace.Line(index);
+        const std::size_t operandLength = ws.CurOperand.size();
+        const int tabs = operandLength == 0 ? 4 : operandLength < 8 ? 3 : 2;
+        if (ws.CurOpcode == "END") {
+          entry = EntryPoint(ws);
+          ws.ListWindow.Append(line.assign(ws.LocCtr).append("\t").append(raw));
+          for (std::size_t i = index + 1; i < ws.InterWindow.Count(); ++i) {
+            const std::string_view after = ws.InterWindow.Line(i);
+            ws.ListWindow.Append(line.assign(ws.LocSpace.Line(i)).append("\t").append(after));
+            if (IsLiteralLine(TrimText(after))) CollectLiteral(ws, st, after, i);
+          }
+          break;
+        }
+        if (AssembleStatement(ws)) {
+          line.assign(ws.LocCtr).append("\t").append(raw).append(static_cast<std::size_t>(tabs), '\t');
+          ws.ListWindow.Append(line.append(ws.CurObjCode));
+          if (ws.Monitoring) {
+            line.assign("  ").append(ws.LocCtr).append("  ").append(ws.CurObjCode).append("\t").append(st.TextCode);
+            ws.Memo2.Append(line);
+          }
+          CollectText(ws, st);
+        } else {
+          // The code after a dropped statement keeps its own address: the pending record ends here.
+          CloseText(ws, st);
+        }
+        ws.CurObjCode.clear();
       }
-      if (AssembleStatement(ws)) {
-        line.assign(ws.LocCtr).append("\t").append(raw).append(static_cast<std::size_t>(tabs), '\t');
-        ws.ListWindow.Append(line.append(ws.CurObjCode));
-        line.assign("  ").append(ws.LocCtr).append("  ").append(ws.CurObjCode).append("\t").append(st.TextCode);
-        ws.Memo2.Append(line);
-        CollectText(ws, st);
-      }
-      ws.CurObjCode.clear();
+      ++ws.InterLineNo;
     }
-    ++ws.InterLineNo;
+  } catch (ConversionError& e) {
+    e.SetLine(ws.SrcLineNo + 1);
+    throw;
   }
   ws.InterLineNo = static_cast<std::int32_t>(ws.InterWindow.Count());
+  if (!begun) WriteHeaderRecord(ws, st.ProgName);
 
   WriteTextRecord(ws, st.TextStart, st.TextCode);
   WriteModRecords(ws);
-  WriteEndRecord(ws, ws.StartAddr);
+  WriteEndRecord(ws, entry);
 }

@@ -1,5 +1,6 @@
 #include "SymbolValues.h"
 
+#include "Constants.h"
 #include "HexText.h"
 #include "Lookups.h"
 #include "Texts.h"
@@ -21,7 +22,15 @@ void ReplaceLocationLine(Workspace& ws, std::string_view line) {
   ws.LocSpace.Append(line);
 }
 
-bool SymbolDifference(Workspace& ws, std::string_view operand, std::string& value, std::string& undefined) {
+namespace {
+constexpr int kFlagColumn = 3;
+constexpr std::string_view kAbsoluteFlag = "A";
+}  // namespace
+
+bool IsAbsoluteSymbol(const Workspace& ws, int row) { return ws.SYMtab.Cell(kFlagColumn, row) == kAbsoluteFlag; }
+
+bool SymbolDifference(Workspace& ws, std::string_view operand, std::string& value, std::string& undefined,
+                      bool* absolute) {
   const int dash = TextPos(operand, "-");
   std::string_view a = TrimText(TextPart(operand, 1, dash - 1));
   std::string_view b = TrimText(TextPart(operand, dash + 1, static_cast<long long>(operand.size()) - dash));
@@ -39,6 +48,8 @@ bool SymbolDifference(Workspace& ws, std::string_view operand, std::string& valu
   const std::string addrA = ws.SYMtab.Cell(1, ra);
   const std::string addrB = ws.SYMtab.Cell(1, rb);
   value = HexCalc(ws, addrA, addrB, '-');
+  // Relative terms pair off (A-B of two labels); a relative name less an absolute one stays relative.
+  if (absolute) *absolute = IsAbsoluteSymbol(ws, ra) == IsAbsoluteSymbol(ws, rb);
   return true;
 }
 
@@ -50,46 +61,42 @@ void EquStep(Workspace& ws, std::string_view raw) {
   }
   const int row = FindSymbol(ws, ws.CurLabel);
   std::string value;
+  bool absolute = false;
+  std::int64_t number;
   if (operand == "*") {
     if (row == 0) {
       ReportError(ws, ws.CurLabel + std::string(Txt::NotFoundSuffix));
       return;
     }
     value = ws.LocCtr;
-  } else if (TextPos(operand, "-") != 0) {
+  } else if (!operand.empty() && operand[0] != '-' && TextPos(operand, "-") != 0) {
     std::string undefined;
-    if (!SymbolDifference(ws, operand, value, undefined)) {
+    if (!SymbolDifference(ws, operand, value, undefined, &absolute)) {
       ReportError(ws, undefined + std::string(Txt::UndefinedInEqu));
       return;
     }
+  } else if (ReadNumber(operand, number) && number >= -2147483648LL && number <= 2147483647LL) {
+    value = ToHexText(static_cast<std::int32_t>(number), 4);
+    absolute = true;
   } else {
-    std::int32_t number;
-    if (ParseDec32(operand, number)) {
-      value = ToHexText(number, 4);
-    } else {
-      const int source = FindSymbol(ws, operand);
-      if (source == 0) {
-        ReportError(ws, std::string(operand) + std::string(Txt::UndefinedInEqu));
-        return;
-      }
-      value = ws.SYMtab.Cell(1, source);
+    const int source = FindSymbol(ws, operand);
+    if (source == 0) {
+      ReportError(ws, std::string(operand) + std::string(Txt::UndefinedInEqu));
+      return;
     }
+    value = ws.SYMtab.Cell(1, source);
+    absolute = IsAbsoluteSymbol(ws, source);
   }
   ws.SYMtab.SetCell(1, row, value);
+  ws.SYMtab.SetCell(kFlagColumn, row, absolute ? kAbsoluteFlag : "");
   ReplaceLocationLine(ws, value);
   ws.InterWindow.Append(raw);
 }
 
 bool LiteralStep(Workspace& ws) {
   const std::string_view operand = ws.CurOperand;
-  const std::string_view kind = TextPart(operand, 2, 1);
-  const std::string_view body = TextPart(operand, 4, static_cast<long long>(operand.size()) - 4);
   std::string value;
-  if (kind == "C") {
-    value = CharsToHex(body);
-  } else if (kind == "X") {
-    value.assign(body);
-  } else {
+  if (!ReadConstant(operand.substr(1), value)) {
     ReportError(ws, Txt::LiteralFormatError);
     return false;
   }

@@ -22,8 +22,14 @@ void FlushLiteralPool(Workspace& ws);
 std::string CharsToHex(std::string_view text);
 
 /// The value of "A-B" for two names in SYMtab (A's address minus B's, as HexCalc gives it).
-/// When a name is missing, undefined names that one and the result is false.
-bool SymbolDifference(Workspace& ws, std::string_view operand, std::string& value, std::string& undefined);
+/// When a name is missing, undefined names that one and the result is false. `absolute` (when
+/// given) tells whether the difference is absolute: both names relative, or both absolute.
+bool SymbolDifference(Workspace& ws, std::string_view operand, std::string& value, std::string& undefined,
+                      bool* absolute = nullptr);
+
+/// Whether the SYMtab row holds an absolute symbol (FLAG "A": an EQU of a number or of a
+/// difference whose relative terms pair off). Labels are relative: they move with the program.
+bool IsAbsoluteSymbol(const Workspace& ws, int row);
 
 /// Replaces the statement's location line (always the last line of LocSpace).
 void ReplaceLocationLine(Workspace& ws, std::string_view line);

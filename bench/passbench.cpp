@@ -62,6 +62,7 @@ int main(int argc, char** argv) {
   CountingPlatform platform;
   Workspace ws(platform);
   PrepareWorkspace(ws);
+  ws.Monitoring = true;  // as in the window
   if (!LoadOpTableFile(platform, argv[2], ws.OPtab)) return 2;
   ws.EditWindow.SetText(source);
   source = std::string();

@@ -32,6 +32,13 @@ TEXTS = [
     ("OpTableMissing", "OPTABLE.TAB 파일이 존재하지 않습니다"),
     ("ErrorMessageTitle", "ERROR Message"),
     ("AssemblerTitle", "어셈블러"),
+    ("Undefined", "가 정의되지 않았습니다."),
+    ("InvalidLabel", "유효하지 않은 LABEL : "),
+    ("MissingOperand", "에 피연산자가 없습니다."),
+    ("NoExtendedForm", "4형식으로 쓸 수 없는 명령어 : "),
+    ("SizeOutOfRange", " 값 범위 초과 : "),
+    ("MemoryOverflow", "주소가 FFFFF를 넘었습니다 : "),
+    ("StartNotFirst", "START는 프로그램의 첫 문장에만 올 수 있습니다."),
     ("SourceLinesPrefix", "== 소스 코드 총 "),
     ("SourceLinesSuffix", " 라인 =="),
     # table titles

@@ -51,6 +51,7 @@ TMainForm::TMainForm(WorkbenchPlatform& platform, QWidget* parent)
   setFont(QFont(FontNames::MsSansSerif(), 8));
   resize(783, 525);
   platform_.SetOwner(this);
+  ws_.Monitoring = true;  // the window shows the monitoring log on its own page
   FileName = T(Txt::DefaultSourceName);
   Clipboard = QGuiApplication::clipboard();
 

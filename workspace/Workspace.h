@@ -44,6 +44,10 @@ struct Workspace {
   std::int32_t OpTabRows = 100;
   bool Pass1Ok = false;
   std::int32_t AddrFlags = 0;
+
+  /// Whether the passes write the monitoring log (Memo2). Only a reader of the log turns it on
+  /// (the window; sicasm --trace): it is the largest product and nobody else looks at it.
+  bool Monitoring = false;
 };
 
 /// Row 0 of OPtab: the five column titles.

@@ -26,6 +26,7 @@ class AssemblerFixture : public ::testing::Test {
 
   void SetUp() override {
     PrepareWorkspace(ws);
+    ws.Monitoring = true;
     std::string image, error;
     ASSERT_TRUE(ReadWholeFile(SICXE_SOURCE_DIR "/examples/OPTABLE.tab", image, error)) << error;
     DecodeOpTable(image, ws.OPtab);

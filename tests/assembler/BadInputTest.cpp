@@ -40,9 +40,10 @@ TEST_F(BadInput, RandomBytesAndNulBytes) {
 TEST_F(BadInput, HundredThousandCharacterLinesAreReadCut) {
   Source({"P START 0", std::string(100000, 'A'), " LDA =C'" + std::string(100000, 'Z') + "'", " END"});
   AssembleAsTheWindowDoes(ws);
-  // The long label has no operation; the cut literal simply loses its last character.
-  EXPECT_EQ(ws.ErrorCount, 1);
-  EXPECT_EQ(ws.LTtab.Cell(2, 1).size(), 2u * (4096 - 5 - 4));  // " LDA " and "=C'" + last
+  // The long label has no operation; the cut literal loses its closing quote and is refused.
+  EXPECT_EQ(ws.ErrorCount, 2);
+  EXPECT_EQ(ws.MessageWindow.ReadLine(1), "Error 3" + std::string(Txt::LineSuffix) + std::string(Txt::LiteralFormatError));
+  EXPECT_EQ(ws.LitCount, 1);
   EXPECT_LE(ws.InterWindow.FullLine(0).size(), 4096u);
 }
 
@@ -56,9 +57,9 @@ TEST_F(BadInput, TwentyThousandLabels) {
   ASSERT_TRUE(ws.Pass1Ok);
   EXPECT_EQ(ws.SymCount, 11 + 1 + 20000);
   EXPECT_EQ(ws.SYMtab.Cell(1, FindSymbol(ws, "L19999")), "4E1F");
-  // L0 lies too far behind for PC-relative addressing and there is no base.
-  EXPECT_EQ(ws.MessageWindow.ReadLine(0),
-            "Error 20003" + std::string(Txt::LineSuffix) + std::string(Txt::AddressOutOfRange) + "L0");
+  // L0 lies too far behind for PC-relative addressing and there is no base: direct addressing.
+  EXPECT_EQ(ws.MessageWindow.Count(), 0u);
+  EXPECT_EQ(Lines(ws.ObjectWindow).at(1), "T004E2006032FFC030000");
   EXPECT_EQ(Lines(ws.ObjectWindow).back(), "E000000");
 }
 
@@ -67,13 +68,12 @@ TEST_F(BadInput, TableWithoutDirectives) {
     if (ws.OPtab.Cell(3, row) == "--") ws.OPtab.SetCell(0, row, "");
   Source({"COPY START 1000", " LDA #3", " END COPY", " RSUB"});
   AssembleAsTheWindowDoes(ws);
-  // START after a label is still START; the END alone is a label without operation, so the
-  // pass reads on to the last line.
+  // START after a label is still START; an indented END is the directive the passes know,
+  // whatever the table lists.
   EXPECT_EQ(ws.StartAddr, "1000");
-  EXPECT_EQ(ws.MessageWindow.ReadLine(0),
-            "Error 3" + std::string(Txt::LineSuffix) + std::string(Txt::InvalidOpcode) + "COPY");
-  EXPECT_FALSE(ws.Pass1Ok);
-  EXPECT_EQ(ws.ProgLength, "0006");
+  EXPECT_EQ(ws.ErrorCount, 0);
+  EXPECT_TRUE(ws.Pass1Ok);
+  EXPECT_EQ(ws.ProgLength, "0003");
 }
 
 TEST_F(BadInput, EmptyTable) {
@@ -81,7 +81,10 @@ TEST_F(BadInput, EmptyTable) {
   InitOpTabHeader(ws);
   Source({"P START 0", " LDA #3", " END"});
   AssembleAsTheWindowDoes(ws);
-  EXPECT_EQ(ws.ErrorCount, 2);
+  // The indented unknown LDA is named; END is known to the passes without the table.
+  EXPECT_EQ(Lines(ws.MessageWindow).at(0),
+            "Error 2" + std::string(Txt::LineSuffix) + std::string(Txt::InvalidOpcode) + "LDA");
+  EXPECT_EQ(ws.ErrorCount, 1);
   EXPECT_FALSE(ws.Pass1Ok);
 }
 

@@ -47,7 +47,8 @@ TEST_F(Encode, TextbookInstructions) {
       {"COMPR", "A,S", "0000", "A004"},    {"TIXR", "T", "0000", "B850"},
       {"FIX", "", "0000", "C4"},           {"FIX", "ignored", "0000", "C4"},
       {"BASE", "LENGTH", "0000", ""},      {"+BASE", "LENGTH", "0000", ""},
-      {"+CLEAR", "#1", "0000", "B5100001"}, {"RMO", "S,A", "0000", "AC40"},
+      {"RMO", "S,A", "0000", "AC40"},      {"COMPR", "a, s", "0000", "A004"},
+      {"STCH", "BUFFER, x", "105D", "57C003"}, {"RMO", "PC,SW", "0000", "AC89"},
   };
   for (const auto& c : cases) EXPECT_EQ(Code(c.op, c.operand, c.loc), c.code) << c.op << " " << c.operand;
   ASSERT_EQ(ws.ModCount, 2);
@@ -77,11 +78,48 @@ TEST_F(Encode, PcRelativeAboveFFFF) {
   EXPECT_EQ(Code("J", "NEAR", "FFF0"), "3F201D");
 }
 
+TEST_F(Encode, NeitherPcNorBaseRelative) {
+  // Direct addressing up to FFF; then, for simple addressing, the SIC form up to 7FFF.
+  Define("LOW", "0FFF");
+  Define("FAR", "3000");
+  Define("TOP", "7FFF");
+  Define("BEYOND", "8000");
+  EXPECT_EQ(Code("LDA", "LOW", "2000"), "030FFF");
+  EXPECT_EQ(Code("LDA", "FAR", "0000"), "003000");  // no base set
+  SetBase("1000");
+  EXPECT_EQ(Code("LDA", "FAR,X", "0000"), "00B000");  // 2000 past the base
+  EXPECT_EQ(Code("STA", "TOP", "0000"), "0C7FFF");
+  EXPECT_EQ(Code("STA", "BEYOND", "0000"), Dropped(Txt::AddressOutOfRange, "BEYOND"));
+  EXPECT_EQ(Code("LDA", "@FAR", "0000"), Dropped(Txt::AddressOutOfRange, "@FAR"));  // SIC has no indirection
+  // The base-relative edge: a displacement of exactly 4095 from the base.
+  SetBase("0000");
+  EXPECT_EQ(Code("LDA", "LOW", "2000"), "034FFF");
+}
+
+TEST_F(Encode, AbsoluteSymbolsAndNegativeImmediates) {
+  ws.LocCtr = "0000";
+  AddSymbol(ws, "COUNT");
+  ws.SYMtab.SetCell(1, FindSymbol(ws, "COUNT"), "000A");
+  ws.SYMtab.SetCell(3, FindSymbol(ws, "COUNT"), "A");
+  AddSymbol(ws, "MAXLEN");
+  ws.SYMtab.SetCell(1, FindSymbol(ws, "MAXLEN"), "1000");
+  ws.SYMtab.SetCell(3, FindSymbol(ws, "MAXLEN"), "A");
+  EXPECT_EQ(Code("LDA", "#COUNT", "0100"), "01000A");      // a value, not an address
+  EXPECT_EQ(Code("+LDT", "#MAXLEN", "0010"), "75101000");  // and no modification row
+  EXPECT_EQ(Code("LDA", "#-1", "0000"), "010FFF");
+  EXPECT_EQ(Code("LDA", "#-2048", "0000"), "010800");
+  EXPECT_EQ(Code("LDA", "#-2049", "0000"), Dropped(Txt::OperandOutOfRange, "#-2049"));
+  EXPECT_EQ(Code("LDA", "#0x1F", "0000"), "01001F");
+  EXPECT_EQ(Code("+LDA", "#-1", "0000"), "011FFFFF");
+  EXPECT_EQ(ws.ModCount, 1);
+  EXPECT_EQ(Code("LDA", "NOWHERE", "0000"), "dropped: Error 1" + std::string(Txt::LineSuffix) + "NOWHERE" +
+                                                std::string(Txt::Undefined));
+  EXPECT_EQ(Code("+TIXR", "T", "0000"), Dropped(Txt::NoExtendedForm, "+TIXR"));
+  EXPECT_EQ(Code("+FIX", "", "0000"), Dropped(Txt::NoExtendedForm, "+FIX"));
+}
+
 TEST_F(Encode, AddressingErrors) {
   Define("FAR", "3000");
-  EXPECT_EQ(Code("LDA", "FAR", "0000"), Dropped(Txt::AddressOutOfRange, "FAR"));  // no base set
-  SetBase("1000");
-  EXPECT_EQ(Code("LDA", "FAR,X", "0000"), Dropped(Txt::AddressOutOfRange, "FAR,X"));  // 2000 past the base
   SetBase("3800");
   EXPECT_EQ(Code("LDA", "#FAR", "0000"), Dropped(Txt::AddressOutOfRange, "#FAR"));  // below the base
   EXPECT_EQ(Code("LDA", "#4095", "0000"), "010FFF");
@@ -92,10 +130,11 @@ TEST_F(Encode, AddressingErrors) {
   EXPECT_EQ(Code("CLEAR", "Q", "0000"), Dropped(Txt::BadRegister, "Q"));
   EXPECT_EQ(Code("CLEAR", "FAR", "0000"), Dropped(Txt::BadRegister, "FAR"));
   EXPECT_EQ(Code("COMPR", "A,Q", "0000"), Dropped(Txt::BadRegister, "A,Q"));
-  EXPECT_EQ(Code("RMO", "PC,SW", "0000"), Dropped(Txt::BadRegister, "PC,SW"));  // one letter per register
   EXPECT_EQ(ws.ModCount, 1);
-  EXPECT_THROW(Code("LDA", "UNDEFINED", "0000"), ConversionError);
-  EXPECT_THROW(Code("+LDA", "UNDEFINED", "0000"), ConversionError);
+  // An undefined name is an error line; a text that is neither name nor number still ends the pass.
+  EXPECT_EQ(Code("+LDA", "UNDEFINED", "0000"),
+            "dropped: Error 1" + std::string(Txt::LineSuffix) + "UNDEFINED" + std::string(Txt::Undefined));
+  EXPECT_THROW(Code("LDA", "1Z", "0000"), ConversionError);
 }
 
 TEST_F(Encode, NumberedFormat2Operands) {
@@ -126,8 +165,10 @@ TEST_F(Encode, OperandsLeftOpenByTheRules) {
 
 TEST_F(Encode, EmptyBaseAfterNobaseIsReportedNotGuessed) {
   Define("FAR", "4000");
+  Define("FARTHER", "9000");
   SetBase("");
-  EXPECT_EQ(Code("STA", "FAR", "0000"), Dropped(Txt::AddressOutOfRange, "FAR"));
+  EXPECT_EQ(Code("STA", "FAR", "0000"), "0C4000");  // the SIC form, not a guessed base
+  EXPECT_EQ(Code("STA", "FARTHER", "0000"), Dropped(Txt::AddressOutOfRange, "FARTHER"));
   SetBase("ZZ");
   EXPECT_THROW(Code("STA", "FAR", "0000"), ConversionError);
 }

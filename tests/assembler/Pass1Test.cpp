@@ -71,18 +71,20 @@ TEST_F(FirstPass, IntermediateTextAndMonitorLog) {
 }
 
 TEST_F(FirstPass, OperationFieldRecognition) {
-  // "+" and any other first character in front of a mnemonic make an operation; a lower-case
-  // mnemonic is a label; a one-letter label stays a label although the table has empty rows.
-  RunPass1({"P START 0", " +JSUB P", " XLDA P", " lda P", "I WORD 1", " END"});
+  // Only "+" in front of a mnemonic makes an operation: XLDA is a label, and on an indented line
+  // whose second field is no operation the message names it; a small-letter mnemonic is the
+  // operation; a one-letter label stays a label although the table has empty rows.
+  RunPass1({"P START 0", " +JSUB P", " XLDA P", " lda P", "I WORD 1", "XLDA2 P", " END"});
   EXPECT_EQ(Lines(ws.MessageWindow)[0], Err(3, std::string(Txt::InvalidOpcode) + "XLDA"));
-  EXPECT_EQ(Lines(ws.MessageWindow)[1], Err(4, std::string(Txt::InvalidOpcode) + "P"));
-  EXPECT_EQ(Address("lda"), "0004");
-  EXPECT_EQ(Address("I"), "0004");
+  EXPECT_EQ(Lines(ws.MessageWindow)[1], Err(6, std::string(Txt::InvalidOpcode) + "P"));
+  EXPECT_EQ(Address("lda"), "<undefined>");
+  EXPECT_EQ(Address("I"), "0007");
+  EXPECT_EQ(Address("XLDA2"), "000A");
   EXPECT_EQ(ws.ErrorCount, 2);
 }
 
 TEST_F(FirstPass, AbandonedStatementsKeepTheirLocationLineAndLabel) {
-  RunPass1({"P START 0", "BAD BYTE c'x'", "B2 BYTE Y'01'", "L2 FOO 1", " LDA =Q'1'", "ONLY", " RSUB", " END"});
+  RunPass1({"P START 0", "BAD BYTE c'x", "B2 BYTE Y'01'", "L2 FOO 1", " LDA =Q'1'", "ONLY", " RSUB", " END"});
   EXPECT_EQ(Lines(ws.MessageWindow),
             (Strings{Err(2, Txt::ByteOperandError), Err(3, Txt::ByteOperandError),
                      Err(4, std::string(Txt::InvalidOpcode) + "FOO"), Err(5, Txt::LiteralFormatError),
@@ -132,18 +134,18 @@ TEST_F(FirstPass, EquErrors) {
 
 TEST_F(FirstPass, LiteralPools) {
   RunPass1({"P START 0", " LDA =C'EOF'", " LDA =C'EOF'", " LTORG", " LTORG", " LDA =X'05'",
-                " LDA =C'EOF'", " LDA =X'F'", " END P"});
+                " LDA =C'EOF'", " LDA =x'f0'", " END P"});
   EXPECT_EQ(Lines(ws.InterWindow),
             (Strings{"P START 0", " LDA =C'EOF'", " LDA =C'EOF'", " LTORG", "* \t=C'EOF'\t\t\t\t454F46", " LTORG",
-                     " LDA =X'05'", " LDA =C'EOF'", " LDA =X'F'", " END P", "* \t=X'05'\t\t\t\t05",
-                     "* \t=X'F'\t\t\t\tF"}));
+                     " LDA =X'05'", " LDA =C'EOF'", " LDA =x'f0'", " END P", "* \t=X'05'\t\t\t\t05",
+                     "* \t=x'f0'\t\t\t\tF0"}));
   EXPECT_EQ(Lines(ws.LocSpace),
             (Strings{"0000", "0000", "0003", "", "0006", "", "0009", "000C", "000F", "", "0012", "0013"}));
   EXPECT_EQ(ws.LitCount, 4);
   EXPECT_EQ(ws.LTtab.Cell(1, 1), "0006");
   EXPECT_EQ(ws.LTtab.Cell(1, 2), "0012");
   EXPECT_EQ(ws.LTtab.Cell(1, 3), "0013");
-  EXPECT_EQ(ws.ProgLength, "0013");
+  EXPECT_EQ(ws.ProgLength, "0014");
   EXPECT_EQ(ws.InterLineNo, 11);  // the END line is not counted; its pool is
 }
 
@@ -170,7 +172,9 @@ TEST_F(FirstPass, UnreadableNumberEndsThePassWithoutSummary) {
         try {
           AssemblePass1(ws);
         } catch (const ConversionError& e) {
-          EXPECT_STREQ(e.what(), "'ZZ' is not a valid integer value");
+          EXPECT_EQ(e.Reason(), "'ZZ' is not a valid integer value");
+          EXPECT_EQ(e.Line(), 3);  // the message names its line
+          EXPECT_EQ(e.what(), Err(3, e.Reason()));
           throw;
         }
       },
@@ -181,10 +185,10 @@ TEST_F(FirstPass, UnreadableNumberEndsThePassWithoutSummary) {
   EXPECT_THROW((RunPass1({"P START 1G"})), ConversionError);
 }
 
-TEST_F(FirstPass, StartWithoutOperandIsAHexError) {
+TEST_F(FirstPass, StartWithoutOperandIsAMissingOperand) {
   RunPass1({"P START", " RSUB", " END"});
-  EXPECT_EQ(ws.MessageWindow.ReadLine(0), Err(1, std::string(Txt::HexCalcError) + "?0000"));
-  EXPECT_EQ(ws.LocSpace.ReadLine(1), "0");
+  EXPECT_EQ(ws.MessageWindow.ReadLine(0), Err(1, "START" + std::string(Txt::MissingOperand)));
+  EXPECT_EQ(ws.LocSpace.ReadLine(1), "0000");
 }
 
 TEST_F(FirstPass, RunsAgainFromNothing) {

@@ -40,16 +40,17 @@ TEST_F(SecondPass, ListingMonitorAndRecords) {
   EXPECT_EQ(ws.InterLineNo, 9);
 }
 
-TEST_F(SecondPass, StartFoundAnywhereInTheFirstLine) {
+TEST_F(SecondPass, ProgramNameIsStartsLabel) {
   BothPasses({"RESTART START 0", " RSUB", " END"});
-  EXPECT_EQ(ws.ObjectWindow.ReadLine(0), "HRE    000000000003");
+  EXPECT_EQ(ws.ObjectWindow.ReadLine(0), "HRESTAR000000000003");
 }
 
-TEST_F(SecondPass, NoStartOnTheFirstLine) {
+TEST_F(SecondPass, CommentsBeforeStart) {
   BothPasses({". first a comment", "P START 100", " RSUB", " END"});
-  EXPECT_EQ(Lines(ws.MessageWindow), (Strings{Err(1, Txt::NoStart)}));
-  EXPECT_EQ(Lines(ws.ListWindow), (Strings{"0000\tP START 100\t\t\t", "0100\t RSUB\t\t\t\t4F0000", "\t END"}));
-  EXPECT_EQ(Lines(ws.ObjectWindow), (Strings{"T0001000" "34F0000", "E000100"}));
+  EXPECT_EQ(Lines(ws.MessageWindow), Strings{});
+  EXPECT_EQ(Lines(ws.ListWindow),
+            (Strings{"\t. first a comment", "0000 \tP START 100", "0100\t RSUB\t\t\t\t4F0000", "\t END"}));
+  EXPECT_EQ(Lines(ws.ObjectWindow), (Strings{"HP     000100000003", "T000100034F0000", "E000100"}));
 }
 
 TEST_F(SecondPass, TextRecordsAreCutAt60DigitsAndByReservations) {

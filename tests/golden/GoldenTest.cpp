@@ -90,6 +90,7 @@ TEST_P(GoldenProgram, EveryProductOfBothPassesIsAsExpected) {
   RecordingPlatform platform;
   Workspace ws(platform);
   PrepareWorkspace(ws);
+  ws.Monitoring = true;  // the expected files hold the window's monitoring log
   DecodeOpTable(optable, ws.OPtab);
   ws.EditWindow.SetText(source);
 

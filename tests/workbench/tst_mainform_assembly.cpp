@@ -39,6 +39,7 @@ struct Reference {
   /// Runs pass 1, then pass 2 when withPass2; a conversion error ends the run where it happened.
   Reference(const QString& folder, const std::string& source, bool withPass2) {
     PrepareWorkspace(ws);
+    ws.Monitoring = true;  // as the window runs it
     LoadOpTableFile(platform, QDir(folder).filePath("OPTABLE.tab").toStdString(), ws.OPtab);
     ws.EditWindow.SetText(source);
     try {

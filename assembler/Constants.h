@@ -1,0 +1,14 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+/// A character or hexadecimal constant, C'EOF' or X'F1' (the letter in either case), as the BYTE
+/// directive and a literal after its "=" write it. The constant must end at its closing quote; an
+/// X constant needs an even number of hexadecimal digits. Gives its bytes as upper-case hex
+/// digits (C'EOF' gives 454F46, x'f1' gives F1); false when the text is no such constant.
+bool ReadConstant(std::string_view text, std::string& hex);
+
+/// A number where the source may write one: decimal with an optional sign, or C-style
+/// hexadecimal ("0x1F"). False for anything else and for values beyond 32 bits.
+bool ReadNumber(std::string_view text, std::int64_t& value);

@@ -1,0 +1,150 @@
+#include "OperandLexer.h"
+
+namespace {
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+// Any letter may open a quoted constant, so that a wrong kind (Y'05') is read whole and refused whole.
+bool IsQuoteLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+// A recursive walk over the operand grammar; each step leaves the lexer after what it accepted,
+// or where it was when it accepts nothing.
+class GrammarWalk {
+ public:
+  explicit GrammarWalk(OperandLexer& lexer) : lex_(lexer) {}
+
+  bool Term() {
+    const std::size_t start = lex_.Position();
+    const OperandToken t = lex_.Next();
+    switch (t.kind) {
+      case OperandToken::Name:
+      case OperandToken::Star:
+      case OperandToken::Quoted:
+      case OperandToken::Unclosed:
+        return true;
+      case OperandToken::Operator:
+        if (t.text == "-" || t.text == "+") {
+          if (Term()) return true;
+        }
+        break;
+      case OperandToken::LeftParen:
+        if (Expression()) {
+          const std::size_t inside = lex_.Position();
+          if (lex_.Next().kind == OperandToken::RightParen) return true;
+          lex_.Rewind(inside);
+          return true;  // an unclosed parenthesis: the operand ends where the expression did
+        }
+        break;
+      default:
+        break;
+    }
+    lex_.Rewind(start);
+    return false;
+  }
+
+  bool Expression() {
+    if (!Term()) return false;
+    for (;;) {
+      const std::size_t before = lex_.Position();
+      const OperandToken::Kind op = lex_.Next().kind;
+      if ((op != OperandToken::Operator && op != OperandToken::Star) || !Term()) {
+        lex_.Rewind(before);
+        return true;
+      }
+    }
+  }
+
+  bool List() {
+    if (!Expression()) return false;
+    for (;;) {
+      const std::size_t before = lex_.Position();
+      if (lex_.Next().kind != OperandToken::Comma || !Expression()) {
+        lex_.Rewind(before);
+        return true;
+      }
+    }
+  }
+
+ private:
+  OperandLexer& lex_;
+};
+
+std::string_view TrimmedTail(std::string_view text, std::size_t from) {
+  std::string_view rest = text.substr(from);
+  while (!rest.empty() && static_cast<unsigned char>(rest.front()) <= 32) rest.remove_prefix(1);
+  while (!rest.empty() && static_cast<unsigned char>(rest.back()) <= 32) rest.remove_suffix(1);
+  return rest;
+}
+
+}  // namespace
+
+bool OperandLexer::IsNameByte(char c) {
+  const auto u = static_cast<unsigned char>(c);
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '$' ||
+         u >= 128;
+}
+
+OperandToken OperandLexer::Peek() const {
+  OperandLexer copy = *this;
+  return copy.Next();
+}
+
+OperandToken OperandLexer::Next() {
+  std::size_t p = pos_;
+  while (p < text_.size() && IsBlank(text_[p])) ++p;
+  if (p >= text_.size()) return {OperandToken::End, {}};
+  const std::size_t start = p;
+  const char c = text_[p];
+  OperandToken::Kind kind = OperandToken::Other;
+  if (IsQuoteLetter(c) && p + 1 < text_.size() && text_[p + 1] == '\'') {
+    // A constant ends at its closing quote, whatever it holds (blanks included).
+    const std::size_t close = text_.find('\'', p + 2);
+    kind = close == std::string_view::npos ? OperandToken::Unclosed : OperandToken::Quoted;
+    p = close == std::string_view::npos ? text_.size() : close + 1;
+  } else if (IsNameByte(c)) {
+    while (p < text_.size() && IsNameByte(text_[p])) ++p;
+    kind = OperandToken::Name;
+  } else {
+    ++p;
+    switch (c) {
+      case '*': kind = OperandToken::Star; break;
+      case '+': case '-': case '/': kind = OperandToken::Operator; break;
+      case ',': kind = OperandToken::Comma; break;
+      case '(': kind = OperandToken::LeftParen; break;
+      case ')': kind = OperandToken::RightParen; break;
+      case '#': case '@': case '=': kind = OperandToken::Prefix; break;
+      default: break;
+    }
+  }
+  pos_ = p;
+  // "*" stands for the location counter where a term is expected and for a product after a
+  // term; the grammar walk decides, the lexer offers both readings through Star.
+  return {kind, text_.substr(start, p - start)};
+}
+
+OperandSpan ScanOperand(std::string_view rest, OperandShape shape) {
+  if (shape == OperandShape::None || rest.empty()) return {{}, TrimmedTail(rest, 0)};
+  OperandLexer lexer(rest);
+  if (lexer.Peek().kind == OperandToken::Prefix) lexer.Next();
+  GrammarWalk walk(lexer);
+  std::size_t end;
+  if (walk.List()) {
+    end = lexer.Position();
+  } else {
+    end = 0;
+    while (end < rest.size() && !IsBlank(rest[end])) ++end;
+  }
+  return {rest.substr(0, end), TrimmedTail(rest, end)};
+}
+
+std::string CompactOperand(std::string_view operand) {
+  std::string out;
+  out.reserve(operand.size());
+  bool quoted = false;
+  for (char c : operand) {
+    if (c == '\'') quoted = !quoted;
+    if (!quoted && IsBlank(c)) continue;
+    out.push_back(c);
+  }
+  if (out.size() >= 2 && out[out.size() - 2] == ',' && out.back() == 'x') out.back() = 'X';
+  return out;
+}
