@@ -1,4 +1,6 @@
 // sicasm: the two passes of the workbench without its window.
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <cstring>
 #include <iostream>
@@ -6,114 +8,176 @@
 
 #include "Assembler.h"
 #include "AtomicFile.h"
+#include "BuiltinOpTable.h"
 #include "ConversionError.h"
 #include "Encoding.h"
 #include "OpTableFile.h"
 #include "Platform.h"
+#include "Texts.h"
 #include "Workspace.h"
 
 namespace {
 
 constexpr const char* kUsage =
-    "usage: sicasm [--optable FILE] [--listing FILE] SOURCE\n"
+    "usage: sicasm [--optable FILE] [--listing FILE] [--trace FILE] [-o FILE] SOURCE\n"
     "Assembles a SIC/XE source with the two passes of the workbench.\n"
-    "  --optable FILE  operation table to use (default: OPTABLE.tab in the current directory)\n"
-    "  --listing FILE  also write the listing to FILE\n"
-    "The object program (H, T, M, E records) goes to standard output, the message log to\n"
-    "standard error. Pass 2 runs only when pass 1 reported no error.\n"
-    "Exit status: 0 no error; 1 an error line was reported; 2 usage error, unreadable source,\n"
-    "missing operation table, or a number that could not be read.\n";
+    "  --optable FILE  operation table to use (default: OPTABLE.tab in the current directory,\n"
+    "                  else the built-in table, the same as examples/OPTABLE.tab)\n"
+    "  --listing FILE  also write the listing to FILE (also when the source has errors)\n"
+    "  --trace FILE    also write the monitoring log (how each statement was split) to FILE\n"
+    "  -o FILE         write the object program to FILE instead of standard output\n"
+    "The object program (H, T, M, E records) is written only when the source has no error.\n"
+    "Errors go to standard error as SOURCE:LINE: message, then the summary of each pass.\n"
+    "Pass 2 runs only when pass 1 reported no error. The listing and the trace are written in\n"
+    "the source's encoding (UTF-8 or code page 949).\n"
+    "Exit status: 0 no error; 1 the source has errors; 2 usage error, unreadable source or\n"
+    "operation table, or a file that could not be written.\n";
+
+constexpr const char* kDefaultTable = "OPTABLE.tab";
 
 class TerminalPlatform : public Platform {
  public:
-  void ShowMessage(std::string_view text, std::string_view) override {
-    std::cerr << Cp949ToUtf8(text) << '\n';
-  }
+  void ShowMessage(std::string_view text, std::string_view) override { std::cerr << Cp949ToUtf8(text) << '\n'; }
 };
 
-void PrintLines(std::FILE* out, const TextBuffer& buffer) {
-  std::string text = buffer.Text("\n");
-  if (buffer.Count()) text += '\n';
-  std::fwrite(text.data(), 1, text.size(), out);
+struct Options {
+  std::string optable, listing, trace, object, source;
+};
+
+// False (after a message) when the command line is not understood; `exit` then holds the status.
+bool ParseOptions(int argc, char** argv, Options& o, int& exit) {
+  bool haveSource = false;
+  exit = 2;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--help" || arg == "-h") {
+      std::cout << kUsage;
+      exit = 0;
+      return false;
+    }
+    std::string* value = arg == "--optable"   ? &o.optable
+                         : arg == "--listing" ? &o.listing
+                         : arg == "--trace"   ? &o.trace
+                         : arg == "-o"        ? &o.object
+                                              : nullptr;
+    if (value && i + 1 < argc) {
+      *value = argv[++i];
+    } else if (value || (!arg.empty() && arg[0] == '-' && arg != "-")) {
+      std::cerr << "sicasm: " << (value ? "missing file name after " : "unknown option ") << arg << "\n" << kUsage;
+      return false;
+    } else if (!haveSource) {
+      o.source = arg;
+      haveSource = true;
+    } else {
+      std::cerr << "sicasm: only one source may be given\n" << kUsage;
+      return false;
+    }
+  }
+  if (!haveSource) std::cerr << kUsage;
+  return haveSource;
 }
 
-void PrintLog(const Workspace& ws) {
+bool FileExists(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0;
+}
+
+// The operation table: --optable, else OPTABLE.tab here, else the built-in one (said once).
+bool LoadTable(Platform& platform, const Options& o, Workspace& ws) {
+  if (o.optable.empty() && !FileExists(kDefaultTable)) {
+    std::cerr << "sicasm: no " << kDefaultTable << " in the current folder; using the built-in operation table\n";
+    DecodeOpTable(BuiltinOpTable(), ws.OPtab);
+    return true;
+  }
+  const std::string path = o.optable.empty() ? kDefaultTable : o.optable;
+  if (LoadOpTableFile(platform, path, ws.OPtab)) return true;
+  std::cerr << "sicasm: " << path << ": cannot read the operation table\n";
+  return false;
+}
+
+// A message-log line as editors and build tools read it: "Error N번 라인 text" becomes
+// "SOURCE:N: text"; the summary lines stay as they are.
+std::string ToolMessage(const std::string& source, std::string_view line) {
+  const std::string_view prefix = Txt::ErrorPrefix;
+  if (line.substr(0, prefix.size()) == prefix) {
+    std::size_t digits = prefix.size();
+    while (digits < line.size() && line[digits] >= '0' && line[digits] <= '9') ++digits;
+    const std::string_view suffix = Txt::LineSuffix;
+    if (digits > prefix.size() && line.substr(digits, suffix.size()) == suffix) {
+      const std::string_view number = line.substr(prefix.size(), digits - prefix.size());
+      return source + ":" + std::string(number) + ": " + Cp949ToUtf8(line.substr(digits + suffix.size()));
+    }
+  }
+  return Cp949ToUtf8(line);
+}
+
+void PrintLog(const std::string& source, const Workspace& ws) {
   for (std::size_t i = 0; i < ws.MessageWindow.Count(); ++i)
-    std::cerr << Cp949ToUtf8(ws.MessageWindow.FullLine(i)) << '\n';
+    std::cerr << ToolMessage(source, ws.MessageWindow.FullLine(i)) << '\n';
+}
+
+std::string LinesText(const TextBuffer& buffer) {
+  std::string text = buffer.Text("\n");
+  if (buffer.Count()) text += '\n';
+  return text;
+}
+
+// Writes a product file in the source's encoding; false after a message.
+bool WriteProduct(const std::string& path, const std::string& cp949, bool utf8) {
+  std::string error;
+  if (WriteFileAtomically(path, utf8 ? Cp949ToUtf8(cp949) : cp949, error)) return true;
+  std::cerr << "sicasm: " << path << ": " << error << '\n';
+  return false;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string optable = "OPTABLE.tab", listing, source;
-  bool haveSource = false;
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    if (arg == "--help" || arg == "-h") {
-      std::cout << kUsage;
-      return 0;
-    }
-    if ((arg == "--optable" || arg == "--listing") && i + 1 < argc) {
-      (arg == "--optable" ? optable : listing) = argv[++i];
-    } else if (!arg.empty() && arg[0] == '-' && arg != "-") {
-      std::cerr << "sicasm: unknown option " << arg << "\n" << kUsage;
-      return 2;
-    } else if (!haveSource) {
-      source = arg;
-      haveSource = true;
-    } else {
-      std::cerr << "sicasm: only one source may be given\n" << kUsage;
-      return 2;
-    }
-  }
-  if (!haveSource) {
-    std::cerr << kUsage;
-    return 2;
-  }
+  Options o;
+  int exit = 0;
+  if (!ParseOptions(argc, argv, o, exit)) return exit;
 
   TerminalPlatform platform;
   Workspace ws(platform);
   PrepareWorkspace(ws);
-  if (!LoadOpTableFile(platform, optable, ws.OPtab)) {
-    std::cerr << "sicasm: " << optable << ": cannot read the operation table\n";
-    return 2;
-  }
+  if (!LoadTable(platform, o, ws)) return 2;
 
   std::string bytes, error, text;
-  if (!ReadWholeFile(source, bytes, error)) {
-    std::cerr << "sicasm: " << source << ": " << error << '\n';
+  if (!ReadWholeFile(o.source, bytes, error)) {
+    std::cerr << "sicasm: " << o.source << ": " << error << '\n';
     return 2;
   }
   int badLine = 0;
   if (!SourceToCp949(bytes, text, badLine)) {
-    std::cerr << "sicasm: " << source << ":" << badLine
-              << ": a character that code page 949 cannot hold\n";
+    std::cerr << "sicasm: " << o.source << ":" << badLine << ": a character that code page 949 cannot hold\n";
     return 2;
   }
+  const bool utf8 = text != bytes;  // the source was converted from UTF-8
   ws.EditWindow.SetText(text);
+  ws.Monitoring = !o.trace.empty();
 
-  // Pass 2 starts a new message log, so each pass's log is printed when it ends.
+  // Pass 2 starts new message and monitoring logs, so pass 1's are taken when it ends.
+  std::string trace;
+  bool clean = false;
   try {
     AssemblePass1(ws);
-    PrintLog(ws);
+    PrintLog(o.source, ws);
+    trace = LinesText(ws.Memo2);
     if (ws.Pass1Ok) {
       AssemblePass2(ws);
-      PrintLog(ws);
+      PrintLog(o.source, ws);
+      trace += LinesText(ws.Memo2);
+      clean = ws.ErrorCount == 0;
     }
   } catch (const ConversionError& e) {
-    PrintLog(ws);
-    std::cerr << Cp949ToUtf8(e.what()) << '\n';
-    return 2;
+    PrintLog(o.source, ws);
+    std::cerr << o.source << ":" << e.Line() << ": " << Cp949ToUtf8(e.Reason()) << '\n';
   }
-  PrintLines(stdout, ws.ObjectWindow);
-  std::fflush(stdout);
-  if (!listing.empty()) {
-    std::string out = ws.ListWindow.Text("\n");
-    if (ws.ListWindow.Count()) out += '\n';
-    if (!WriteFileAtomically(listing, out, error)) {
-      std::cerr << "sicasm: " << listing << ": " << error << '\n';
-      return 2;
-    }
-  }
-  return (!ws.Pass1Ok || ws.ErrorCount > 0) ? 1 : 0;
+  if (!o.listing.empty() && !WriteProduct(o.listing, LinesText(ws.ListWindow), utf8)) return 2;
+  if (!o.trace.empty() && !WriteProduct(o.trace, trace, utf8)) return 2;
+  if (!clean) return 1;  // no object program from a source with errors
+  const std::string object = LinesText(ws.ObjectWindow);
+  if (!o.object.empty()) return WriteProduct(o.object, object, false) ? 0 : 2;
+  std::fwrite(object.data(), 1, object.size(), stdout);
+  return std::fflush(stdout) == 0 ? 0 : 2;
 }

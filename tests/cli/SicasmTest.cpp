@@ -63,30 +63,60 @@ TEST_F(Sicasm, CleanProgramPrintsTheObjectProgramAndTheListing) {
   EXPECT_NE(r.err.find("목적코드 길이 : 0007"), std::string::npos) << r.err;
 }
 
-TEST_F(Sicasm, ExitStatusesAndMessages) {
-  Outcome errors = Assemble("P START 0\n FOO\nL2 FOO\n END\n");
+TEST_F(Sicasm, ErrorsAsSourceLineMessages) {
+  // Every error on its own line as SOURCE:LINE: message, then the summary; no object program.
+  Outcome errors = Assemble("P START 0\n FOO\nL2 FOO\n LDA\n END\n", "--listing p.lst");
   EXPECT_EQ(errors.status, 1);
   EXPECT_EQ(errors.out, "");
-  EXPECT_NE(errors.err.find("Error 3번 라인 유효하지 않은 OPCODE : FOO"), std::string::npos) << errors.err;
+  EXPECT_EQ(errors.err,
+            "prog.sxe:2: 유효하지 않은 OPCODE : FOO\nprog.sxe:3: 유효하지 않은 OPCODE : FOO\n"
+            "prog.sxe:4: LDA에 피연산자가 없습니다.\nError 총 3개\n목적코드 길이 : 0000\n");
+  EXPECT_TRUE(fs::exists(dir / "p.lst"));  // the listing shows where it stopped
 
-  Outcome pass2 = Assemble("P START 0\n WORD 99999999\n END\n");
+  Outcome pass2 = Assemble("P START 0\n LDA NOWHERE\n WORD 99999999\n END\n", "-o p.obj --listing p.lst");
   EXPECT_EQ(pass2.status, 1);
-  EXPECT_NE(pass2.err.find("Error 2번 라인 WORD 값 범위 초과 : 99999999"), std::string::npos) << pass2.err;
+  EXPECT_NE(pass2.err.find("prog.sxe:2: NOWHERE가 정의되지 않았습니다.\nprog.sxe:3: WORD 값 범위 초과 : 99999999\n"),
+            std::string::npos)
+      << pass2.err;
+  EXPECT_FALSE(fs::exists(dir / "p.obj"));
+  EXPECT_EQ(Slurp(dir / "p.lst"), "0000 \tP START 0\n\t END\n");
 
   Outcome conversion = Assemble("P START 0\n RESW TEN\n END\n");
-  EXPECT_EQ(conversion.status, 2);
-  EXPECT_NE(conversion.err.find("'TEN' is not a valid integer value"), std::string::npos) << conversion.err;
+  EXPECT_EQ(conversion.status, 1);
+  EXPECT_EQ(conversion.err, "prog.sxe:2: 'TEN' is not a valid integer value\n");
+}
 
+TEST_F(Sicasm, ObjectFileAndTrace) {
+  Outcome r = Assemble("p start 0\n rsub . back\n end\n", "-o p.obj --trace p.trc");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(Slurp(dir / "p.obj"), "Hp     000000000003\nT000000034F0000\nE000000\n");
+  EXPECT_EQ(Slurp(dir / "p.trc"),
+            "==========================\np start 0\n-----------------------\n# LABEL  = p\n# OPCODE = START\n"
+            "# OPERAND= 0\n==========================\nrsub . back\n-----------------------\n@ LABEL   = \n"
+            "@ OPCODE  = RSUB\n@ OPERAND = \n==========================\nend\n-----------------------\n"
+            "@ LABEL   = \n@ OPCODE  = END\n@ OPERAND = \n  0000  4F0000\t\n");
+}
+
+TEST_F(Sicasm, BuiltInTableWhenNoneIsGiven) {
+  Write("prog.sxe", "P START 0\n FIX\n END\n");
+  Outcome r = Command("prog.sxe");  // no OPTABLE.tab in the current folder
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "HP     000000000001\nT00000001C4\nE000000\n");
+  EXPECT_EQ(r.err.find("built-in operation table"), r.err.rfind("built-in operation table"));  // said once
+  EXPECT_NE(r.err.find("built-in operation table"), std::string::npos) << r.err;
+  Outcome missing = Command("--optable none.tab prog.sxe");  // a table asked for by name must exist
+  EXPECT_EQ(missing.status, 2);
+}
+
+TEST_F(Sicasm, UsageErrors) {
   EXPECT_EQ(Command("").status, 2);
   EXPECT_EQ(Command("--bogus x.sxe").status, 2);
   EXPECT_EQ(Command("a.sxe b.sxe").status, 2);
   Outcome missingSource = Command("--optable '" SICXE_SOURCE_DIR "/examples/OPTABLE.tab' nothing.sxe");
   EXPECT_EQ(missingSource.status, 2);
   EXPECT_NE(missingSource.err.find("nothing.sxe"), std::string::npos);
-  Write("prog.sxe", "P START 0\n END\n");
-  Outcome missingTable = Command("prog.sxe");  // no OPTABLE.tab in the current folder
-  EXPECT_EQ(missingTable.status, 2);
-  EXPECT_NE(missingTable.err.find("OPTABLE.TAB 파일이 존재하지 않습니다"), std::string::npos) << missingTable.err;
+  EXPECT_EQ(Command("prog.sxe -o").status, 2);
   Outcome help = Command("--help");
   EXPECT_EQ(help.status, 0);
   EXPECT_NE(help.out.find("--listing"), std::string::npos);
@@ -101,13 +131,13 @@ TEST_F(Sicasm, TableFromTheCurrentFolder) {
 }
 
 TEST_F(Sicasm, Utf8SourceIsReadAsTheWorkbenchReadsIt) {
-  // A Korean comment in UTF-8 reaches the listing as code page 949, like a CP949 file would.
+  // The listing is written in the source's encoding: a Korean comment stays UTF-8 or CP949.
   Outcome utf8 = Assemble("\xEF\xBB\xBFP START 0\n. 주석\n RSUB\n END\n", "--listing u.lst");
   EXPECT_EQ(utf8.status, 0) << utf8.err;
-  EXPECT_NE(Slurp(dir / "u.lst").find("\t. \xC1\xD6\xBC\xAE\n"), std::string::npos);
+  EXPECT_NE(Slurp(dir / "u.lst").find("\t. 주석\n"), std::string::npos);
   Outcome cp949 = Assemble("P START 0\n. \xC1\xD6\xBC\xAE\n RSUB\n END\n", "--listing c.lst");
   EXPECT_EQ(cp949.status, 0) << cp949.err;
-  EXPECT_EQ(Slurp(dir / "c.lst"), Slurp(dir / "u.lst"));
+  EXPECT_NE(Slurp(dir / "c.lst").find("\t. \xC1\xD6\xBC\xAE\n"), std::string::npos);
   Outcome emoji = Assemble("P START 0\n. \xF0\x9F\x98\x80\n END\n");
   EXPECT_EQ(emoji.status, 2);
   EXPECT_NE(emoji.err.find(":2:"), std::string::npos) << emoji.err;

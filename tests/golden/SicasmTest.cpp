@@ -34,7 +34,7 @@ SicasmRun RunSicasm(const std::string& program) {
 
 struct Case {
   const char* program;
-  const char* objectFile;  // the expected ObjectWindow after the last pass that ran
+  const char* objectFile;  // the expected ObjectWindow after pass 2; none for a program with errors
   int exitStatus;
 };
 
@@ -44,7 +44,9 @@ TEST_P(Sicasm, PrintsTheObjectProgramAndExitsWithItsStatus) {
   const Case& c = GetParam();
   ASSERT_TRUE(FileExists(std::string(SICXE_BINARY_DIR) + "/cli/sicasm")) << "sicasm is not built";
   std::string expected;
-  ASSERT_TRUE(ReadBytes(GoldenDir() + "/" + c.program + "/" + c.objectFile, expected));
+  if (c.objectFile) {
+    ASSERT_TRUE(ReadBytes(GoldenDir() + "/" + c.program + "/" + c.objectFile, expected));
+  }
   const SicasmRun run = RunSicasm(c.program);
   EXPECT_EQ(run.status, c.exitStatus);
   EXPECT_TRUE(run.out == expected) << FirstDifference(expected, run.out);
@@ -52,8 +54,8 @@ TEST_P(Sicasm, PrintsTheObjectProgramAndExitsWithItsStatus) {
 
 INSTANTIATE_TEST_SUITE_P(Examples, Sicasm,
                          ::testing::Values(Case{"copylit", "pass2/ObjectWindow.txt", 0},
-                                           Case{"errors", "pass1/ObjectWindow.txt", 1},
-                                           Case{"pass2err", "pass2/ObjectWindow.txt", 1}),
+                                           Case{"copy", "pass2/ObjectWindow.txt", 0},
+                                           Case{"errors", nullptr, 1}, Case{"pass2err", nullptr, 1}),
                          [](const auto& info) { return std::string(info.param.program); });
 
 }  // namespace
