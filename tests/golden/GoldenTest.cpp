@@ -9,6 +9,7 @@
 
 #include "Assembler.h"
 #include "GoldenFiles.h"
+#include "assembler/RecordProperty.h"
 #include "OpTableFile.h"
 #include "Workspace.h"
 #include "optable/RecordingPlatform.h"
@@ -106,6 +107,7 @@ TEST_P(GoldenProgram, EveryProductOfBothPassesIsAsExpected) {
   if (hasPass2) {
     EXPECT_TRUE(platform.boxes.empty());
     ExpectMatches(Take(ws), program, "pass2");
+    EXPECT_EQ(TextRecordFault(ws), "") << program;
   } else {
     ASSERT_EQ(platform.boxes.size(), 1u);
     EXPECT_EQ(Cp949ToUtf8(platform.boxes[0].text), "Pass 1 이 올바르게 실행되지 않았습니다");

@@ -73,6 +73,15 @@ TEST(TextTable, FirstRowNamedFollowsRewrites) {
   EXPECT_EQ(t.FirstRowNamed("", 3, 10), 4);  // the first empty name cell
 }
 
+TEST(TextTable, TheLowestMatchingRowWinsWhateverTheOrderOfWriting) {
+  // The later rows are written first, so the index meets them first along the name's slots.
+  TextTable t(2);
+  for (int row : {90, 40, 12, 5}) t.SetCell(0, row, "LOOP");
+  EXPECT_EQ(t.FirstRowNamed("LOOP", 1, 100), 5);
+  EXPECT_EQ(t.FirstRowNamed("LOOP", 6, 100), 12);
+  EXPECT_EQ(t.FirstRowNamed("LOOP", 13, 41), 40);
+}
+
 class StartedWorkspace : public ::testing::Test {
  protected:
   RecordingPlatform platform;

@@ -1,0 +1,67 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "OperandLexer.h"
+
+namespace {
+
+TEST(OperandLexer, TheGrammarDecidesWhereTheOperandEnds) {
+  const struct {
+    const char* rest;  // the trimmed text after the operation
+    const char* operand;
+    const char* comment;
+  } cases[] = {
+      {"BUFFER,X", "BUFFER,X", ""},
+      {"BUFFER, X   store it", "BUFFER, X", "store it"},
+      {"BUFFER ,X", "BUFFER ,X", ""},
+      {"LAST - FIRST", "LAST - FIRST", ""},
+      {"#-1 . minus one", "#-1", ". minus one"},
+      {"#0x1F", "#0x1F", ""},
+      {"X'F1' .CODE for Input device", "X'F1'", ".CODE for Input device"},
+      {"C'HELLO WORLD'  greeting", "C'HELLO WORLD'", "greeting"},
+      {"=C'EOF'\tthe marker", "=C'EOF'", "the marker"},
+      {"=Y'05'", "=Y'05'", ""},  // a wrong kind is read whole, to be refused whole
+      {"C'EOF", "C'EOF", ""},    // no closing quote: the rest of the line
+      {"*", "*", ""},
+      {"* - 3", "* - 3", ""},
+      {"BUFEND-* rest", "BUFEND-*", "rest"},
+      {"(A+B)*2 comment", "(A+B)*2", "comment"},
+      {"@RETADR", "@RETADR", ""},
+      {"A,S", "A,S", ""},
+      {"RETADR SAVE RETURN ADDRESS", "RETADR", "SAVE RETURN ADDRESS"},
+      {"?odd", "?odd", ""},  // nothing the grammar takes: the first field, so a message can name it
+  };
+  for (const auto& c : cases) {
+    const OperandSpan span = ScanOperand(c.rest, OperandShape::Grammar);
+    EXPECT_EQ(span.operand, c.operand) << c.rest;
+    EXPECT_EQ(span.comment, c.comment) << c.rest;
+  }
+}
+
+TEST(OperandLexer, OperationsWithoutOperandTakeAllAsComment) {
+  const OperandSpan span = ScanOperand("RETURN TO CALLER", OperandShape::None);
+  EXPECT_EQ(span.operand, "");
+  EXPECT_EQ(span.comment, "RETURN TO CALLER");
+}
+
+TEST(OperandLexer, TokensForTheExpressionReader) {
+  OperandLexer lexer("#LEN - 1, x");
+  const OperandToken::Kind kinds[] = {OperandToken::Prefix, OperandToken::Name, OperandToken::Operator,
+                                      OperandToken::Name,   OperandToken::Comma, OperandToken::Name,
+                                      OperandToken::End};
+  const char* texts[] = {"#", "LEN", "-", "1", ",", "x", ""};
+  for (int i = 0; i < 7; ++i) {
+    const OperandToken t = lexer.Next();
+    EXPECT_EQ(t.kind, kinds[i]) << i;
+    EXPECT_EQ(t.text, texts[i]) << i;
+  }
+}
+
+TEST(OperandLexer, CompactOperandIsWhatTheEncoderReads) {
+  EXPECT_EQ(CompactOperand("BUFFER, x"), "BUFFER,X");
+  EXPECT_EQ(CompactOperand("A , S"), "A,S");
+  EXPECT_EQ(CompactOperand("C'A B'"), "C'A B'");  // blanks inside quotes stay
+}
+
+}  // namespace
