@@ -154,6 +154,9 @@ int main(int argc, char** argv) {
   }
   const bool utf8 = text != bytes;  // the source was converted from UTF-8
   ws.EditWindow.SetText(text);
+  // The file's bytes live on in EditWindow; two more copies would only raise the peak.
+  std::string().swap(bytes);
+  std::string().swap(text);
   ws.Monitoring = !o.trace.empty();
 
   // Pass 2 starts new message and monitoring logs, so pass 1's are taken when it ends.
