@@ -193,8 +193,9 @@ void AssemblePass1(Workspace& ws) {
   ResetLitTab(ws);
 
   const std::size_t lines = ws.EditWindow.Count();
-  ws.InterWindow.Reserve(lines, ws.EditWindow.ByteSize() + lines);
-  ws.LocSpace.Reserve(lines, lines * 4);
+  // Literal pools add lines of their own; locations past FFFF have five digits.
+  ws.InterWindow.Reserve(lines + lines / 8, ws.EditWindow.ByteSize() + lines * 2);
+  ws.LocSpace.Reserve(lines + lines / 8, lines * 6);
   ws.SYMtab.Reserve(ws.SymCount + static_cast<int>(lines / 2));
   // A statement leaves six monitor lines: its text and about sixty bytes of rules and prefixes.
   if (ws.Monitoring) ws.Memo2.Reserve(lines * 6, ws.EditWindow.ByteSize() + lines * 64);

@@ -125,7 +125,10 @@ std::string LinesText(const TextBuffer& buffer) {
 // Writes a product file in the source's encoding; false after a message.
 bool WriteProduct(const std::string& path, const std::string& cp949, bool utf8) {
   std::string error;
-  if (WriteFileAtomically(path, utf8 ? Cp949ToUtf8(cp949) : cp949, error)) return true;
+  // Two calls rather than one with "utf8 ? converted : cp949", which would copy the whole text.
+  const bool written =
+      utf8 ? WriteFileAtomically(path, Cp949ToUtf8(cp949), error) : WriteFileAtomically(path, cp949, error);
+  if (written) return true;
   std::cerr << "sicasm: " << path << ": " << error << '\n';
   return false;
 }

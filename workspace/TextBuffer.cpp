@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "HugePages.h"
+
 void TextBuffer::Append(std::string_view line) {
   starts_.push_back(data_.size());
   data_.append(line);
@@ -66,4 +68,6 @@ std::string TextBuffer::Text(std::string_view separator) const {
 void TextBuffer::Reserve(std::size_t lines, std::size_t bytes) {
   starts_.reserve(lines);
   data_.reserve(bytes);
+  AdviseHugePages(starts_.data(), starts_.capacity() * sizeof(starts_[0]));
+  AdviseHugePages(data_.data(), data_.capacity());
 }
