@@ -52,13 +52,6 @@ std::string CanonicalName(const Workspace& ws, std::string_view name) {
   return std::string(name);
 }
 
-// Whether the passes will take a second field for an operation.
-bool IsOperationName(const Workspace& ws, std::string_view name) {
-  if (name.empty()) return false;
-  if (IsOperationField(ws, name)) return true;
-  return OneOf(kDirectives, HasSmallLetter(name) ? std::string_view(Capitals(name)) : name);
-}
-
 std::string_view FirstField(std::string_view t) { return TextPart(t, 1, FieldEnd(t) - 1); }
 
 std::string_view AfterFirstField(std::string_view t) {
@@ -98,24 +91,69 @@ OperandShape ShapeOf(const Workspace& ws, std::string_view opcode) {
   return OperandShape::Grammar;
 }
 
+namespace {
+
+// An operation field read once: its table row (0 when absent), whether a "+" stands in front,
+// and the name the passes compare (the table's own spelling, or a directive in capitals).
+struct OperationField {
+  int row = 0;
+  bool extended = false;
+  std::string canonical;
+};
+
+OperationField ReadOperation(const Workspace& ws, std::string_view field) {
+  OperationField op;
+  op.extended = field.size() > 1 && field[0] == '+';
+  const std::string_view name = op.extended ? field.substr(1) : field;
+  op.row = FindOperation(ws, name);
+  if (op.row != 0) {
+    op.canonical = op.extended ? "+" : "";
+    op.canonical += ws.OPtab.Cell(0, op.row);
+  } else {
+    op.canonical = CanonicalOperation(ws, field);
+  }
+  return op;
+}
+
+OperandShape ShapeOfField(const Workspace& ws, const OperationField& op) {
+  const std::string_view name = std::string_view(op.canonical).substr(op.extended ? 1 : 0);
+  if (OneOf(kWithoutOperand, name)) return OperandShape::None;
+  if (!op.extended && op.row != 0 && ws.OPtab.Cell(2, op.row) == "1") return OperandShape::None;
+  return OperandShape::Grammar;
+}
+
+}  // namespace
+
 bool SplitFields(Workspace& ws, std::string_view t, bool indented) {
   const std::string_view first = FirstField(t);
   const std::string_view rest = AfterFirstField(t);
   const std::string_view second = FirstField(rest);
-  bool operationFirst = IsOperationField(ws, first);
-  if (operationFirst && first[0] != '+' && IsDefiningDirective(second)) operationFirst = false;
-  if (!operationFirst && indented && !IsOperationName(ws, second)) operationFirst = true;
+  OperationField op = ReadOperation(ws, first);
+  bool operationFirst = op.row != 0 || first == "+";
+  if (operationFirst && !op.extended && IsDefiningDirective(second)) operationFirst = false;
 
   std::string_view operandText;
+  if (!operationFirst) {
+    OperationField next = ReadOperation(ws, second);
+    const bool secondIsOperation =
+        next.row != 0 || second == "+" || OneOf(kDirectives, std::string_view(next.canonical));
+    // On an indented line whose second field is no operation either, the first field is the
+    // unknown operation: the message names it.
+    if (indented && !secondIsOperation) {
+      operationFirst = true;
+    } else {
+      op = std::move(next);
+    }
+  }
   if (operationFirst) {
     ws.CurLabel.clear();
-    ws.CurOpcode = CanonicalOperation(ws, first);
     operandText = rest;
   } else {
     ws.CurLabel.assign(first);
-    ws.CurOpcode = CanonicalOperation(ws, second);
     operandText = AfterFirstField(rest);
   }
-  ws.CurOperand.assign(ScanOperand(operandText, ShapeOf(ws, ws.CurOpcode)).operand);
+  const OperandShape shape = ShapeOfField(ws, op);
+  ws.CurOpcode = std::move(op.canonical);
+  ws.CurOperand.assign(ScanOperand(operandText, shape).operand);
   return !operationFirst;
 }

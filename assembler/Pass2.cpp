@@ -141,6 +141,7 @@ void AssemblePass2(Workspace& ws) {
   std::string& line = st.scratch;
   const std::size_t inter = ws.InterWindow.Count();
   ws.ListWindow.Reserve(inter, ws.InterWindow.ByteSize() + inter * 16);
+  ws.ObjectWindow.Reserve(inter / 8 + 16, inter * 8);  // at most 30 bytes of code per record
   if (ws.Monitoring) ws.Memo2.Reserve(inter, inter * 24);
 
   // Error lines name the source line: intermediate lines match source lines one to one, but for
