@@ -1,5 +1,5 @@
 // gensource: writes a SIC/XE source of exactly N lines that assembles without an error.
-//   gensource N [FILE]      (standard output without FILE; N at least 100)
+//   gensource [--fit] N [FILE]      (standard output without FILE; N at least 100)
 //
 // The program is a header, blocks of about 200 lines and END. A block has its own labels (Q<k>L<i>),
 // so that every reference stays inside it and within PC-relative reach: instructions of all four
@@ -7,6 +7,10 @@
 // (=C'..', =X'..'), comments and a blank line, then its data (WORD, RESW, RESB, BYTE, EQU) and an
 // LTORG. Every tenth block also reaches a word behind a 2100-byte buffer through BASE. Format 4
 // calls go to a subroutine in the header, whose address fits 20 bits however long the program.
+//
+// With --fit the program fits the machine's 1 MB, as every program must, also at a million lines:
+// one line in six carries an instruction, the others are comments and EQUs (jump targets become
+// "EQU *"), and only every hundredth block has the base-relative buffer.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -52,9 +56,9 @@ class Writer {
 // The lines a block spends on its comment, its data and LTORG; the rest are instructions.
 long FixedLines(bool based) { return 1 + 9 + (based ? 3 : 0); }
 
-void WriteBlock(Writer& w, long k, long lines) {
+void WriteBlock(Writer& w, long k, long lines, bool fit) {
   const std::string q = std::string("Q") + std::to_string(k);
-  const bool based = k % 10 == 5;
+  const bool based = k % (fit ? 100 : 10) == 5;
   const long count = lines - FixedLines(based);  // instruction slots, comments included
   auto label = [&](long i) { return q + "L" + std::to_string(i); };
   // Labels stand on every fourth slot; a jump goes a few labels ahead or back, inside the block.
@@ -79,6 +83,16 @@ void WriteBlock(Writer& w, long k, long lines) {
     }
     if (based && i == count - 1) {
       w.Line(l, "NOBASE");
+      continue;
+    }
+    if (fit && i % 6 != 0) {
+      if (!l.empty()) {
+        w.Line(l, "EQU", "*");
+      } else if (i % 6 == 3) {
+        w.Line(q + "K" + std::to_string(i), "EQU", std::to_string(i));
+      } else {
+        w.Raw(".        note " + std::to_string(i));
+      }
       continue;
     }
     switch (i % 28) {
@@ -131,9 +145,14 @@ void WriteBlock(Writer& w, long k, long lines) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  const bool fit = argc >= 2 && std::string(argv[1]) == "--fit";
+  if (fit) {
+    --argc;
+    ++argv;
+  }
   const long n = argc >= 2 ? std::strtol(argv[1], nullptr, 10) : 0;
   if (argc < 2 || argc > 3 || n < 100) {
-    std::fprintf(stderr, "usage: gensource N [FILE]   (N lines, at least 100)\n");
+    std::fprintf(stderr, "usage: gensource [--fit] N [FILE]   (N lines, at least 100)\n");
     return 2;
   }
   std::FILE* out = argc == 3 ? std::fopen(argv[2], "w") : stdout;
@@ -150,7 +169,7 @@ int main(int argc, char** argv) {
   // Block sizes as even as possible, each near kBlockLines and never below 100.
   const long body = n - kHeaderLines - kEndLines;
   const long blocks = body / kBlockLines > 0 ? body / kBlockLines : 1;
-  for (long k = 0; k < blocks; ++k) WriteBlock(w, k, body / blocks + (k < body % blocks ? 1 : 0));
+  for (long k = 0; k < blocks; ++k) WriteBlock(w, k, body / blocks + (k < body % blocks ? 1 : 0), fit);
   w.Line("", "END", "FIRST");
   if (w.lines() != n) std::fprintf(stderr, "gensource: wrote %ld lines, not %ld\n", w.lines(), n);
   if (std::fclose(out) != 0) {
