@@ -152,11 +152,8 @@ bool PlaceTarget(Workspace& ws, std::uint32_t target, std::string& field, bool& 
 bool EncodeFormat3(Workspace& ws, const Target& target, std::string& field, bool& sic, std::string_view written) {
   const bool immediate = (ws.AddrFlags & (kN | kI)) == kI;
   switch (target.kind) {
-    case Target::None:
-      field = "000";
-      return true;
-    case Target::Relative:
-      return PlaceTarget(ws, target.address, field, sic, written);
+    case Target::None: field = "000"; return true;
+    case Target::Relative: return PlaceTarget(ws, target.address, field, sic, written);
     case Target::Absolute:
       // After "#" an absolute symbol is a value; otherwise, or when too large, it is an address.
       if (immediate && target.address <= 0xFFF) {
@@ -169,8 +166,7 @@ bool EncodeFormat3(Workspace& ws, const Target& target, std::string& field, bool
         return Reject(ws, Txt::OperandOutOfRange, written);
       field = ToHexText(static_cast<std::int32_t>(target.number) & 0xFFF, 3);
       return true;
-    case Target::Undefined:
-      break;
+    case Target::Undefined: break;
   }
   return false;
 }
@@ -178,9 +174,7 @@ bool EncodeFormat3(Workspace& ws, const Target& target, std::string& field, bool
 bool EncodeFormat4(Workspace& ws, const Target& target, std::string& field, std::string_view written) {
   const bool immediate = (ws.AddrFlags & (kN | kI)) == kI;
   switch (target.kind) {
-    case Target::None:
-      field = "00000";
-      return true;
+    case Target::None: field = "00000"; return true;
     case Target::Relative:
       if (target.address > 0xFFFFF) return Reject(ws, Txt::AddressOutOfRange, written);
       field = ToHexText(static_cast<std::int32_t>(target.address), 5);
@@ -196,8 +190,7 @@ bool EncodeFormat4(Workspace& ws, const Target& target, std::string& field, std:
         return Reject(ws, Txt::OperandOutOfRange, written);
       field = ToHexText(static_cast<std::int32_t>(target.number) & 0xFFFFF, 5);
       return true;
-    case Target::Undefined:
-      break;
+    case Target::Undefined: break;
   }
   return false;
 }
@@ -281,8 +274,8 @@ bool EncodeInstruction(Workspace& ws) {
     // The SIC form: the operation code with n and i clear, then x and a 15-bit address.
     const std::uint32_t low = (ws.AddrFlags & kX ? 0x8000u : 0u) | HexValue(field);
     ws.AddrFlags &= kX;
-    ws.CurObjCode = ToHexText(static_cast<std::int32_t>(HexValue(opcode) & 0xFC), 2) +
-                    ToHexText(static_cast<std::int32_t>(low), 4);
+    ws.CurObjCode =
+        ToHexText(static_cast<std::int32_t>(HexValue(opcode) & 0xFC), 2) + ToHexText(static_cast<std::int32_t>(low), 4);
     return true;
   }
   ws.CurObjCode = HexCalc(ws, opcode + "0", ToHexText(ws.AddrFlags, 2), '+') + field;

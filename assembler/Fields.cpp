@@ -9,8 +9,8 @@
 namespace {
 
 // Directives the passes know by name, whether or not the operation table lists them.
-constexpr std::array<std::string_view, 10> kDirectives = {"START", "END",  "BYTE",  "WORD", "RESB",
-                                                          "RESW",  "EQU",  "LTORG", "BASE", "NOBASE"};
+constexpr std::array<std::string_view, 10> kDirectives = {"START", "END", "BYTE",  "WORD", "RESB",
+                                                          "RESW",  "EQU", "LTORG", "BASE", "NOBASE"};
 // Directives that name what they define: a first field in front of one of them is its label,
 // also when it spells an operation (COMP START 1000, FIX RESW 1, RD EQU T-A).
 constexpr std::array<std::string_view, 7> kDefining = {"START", "CSECT", "EQU", "WORD", "BYTE", "RESW", "RESB"};

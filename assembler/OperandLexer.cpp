@@ -19,8 +19,7 @@ class GrammarWalk {
       case OperandToken::Name:
       case OperandToken::Star:
       case OperandToken::Quoted:
-      case OperandToken::Unclosed:
-        return true;
+      case OperandToken::Unclosed: return true;
       case OperandToken::Operator:
         if (t.text == "-" || t.text == "+") {
           if (Term()) return true;
@@ -34,8 +33,7 @@ class GrammarWalk {
           return true;  // an unclosed parenthesis: the operand ends where the expression did
         }
         break;
-      default:
-        break;
+      default: break;
     }
     lex_.Rewind(start);
     return false;
@@ -79,8 +77,7 @@ std::string_view TrimmedTail(std::string_view text, std::size_t from) {
 
 bool OperandLexer::IsNameByte(char c) {
   const auto u = static_cast<unsigned char>(c);
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '$' ||
-         u >= 128;
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '$' || u >= 128;
 }
 
 OperandToken OperandLexer::Peek() const {
@@ -107,11 +104,15 @@ OperandToken OperandLexer::Next() {
     ++p;
     switch (c) {
       case '*': kind = OperandToken::Star; break;
-      case '+': case '-': case '/': kind = OperandToken::Operator; break;
+      case '+':
+      case '-':
+      case '/': kind = OperandToken::Operator; break;
       case ',': kind = OperandToken::Comma; break;
       case '(': kind = OperandToken::LeftParen; break;
       case ')': kind = OperandToken::RightParen; break;
-      case '#': case '@': case '=': kind = OperandToken::Prefix; break;
+      case '#':
+      case '@':
+      case '=': kind = OperandToken::Prefix; break;
       default: break;
     }
   }

@@ -79,7 +79,8 @@ bool CheckStatement(Workspace& ws) {
 // The size of RESW n or RESB n; false (after an error line) for a negative or oversized n.
 bool ReservationSize(Workspace& ws, std::int64_t unit, std::optional<std::string>& size) {
   const std::int64_t bytes = unit * TextToInt(ws.CurOperand);
-  if (bytes < 0 || bytes > kMemoryEnd) return Abandon(ws, ws.CurOpcode + std::string(Txt::SizeOutOfRange), ws.CurOperand);
+  if (bytes < 0 || bytes > kMemoryEnd)
+    return Abandon(ws, ws.CurOpcode + std::string(Txt::SizeOutOfRange), ws.CurOperand);
   size = SizeText(static_cast<std::int32_t>(bytes));
   return true;
 }
@@ -205,43 +206,43 @@ void AssemblePass1(Workspace& ws) {
   bool sawEnd = false;
   Pass1State st;
   try {
-  while (static_cast<std::size_t>(ws.SrcLineNo) < lines) {
-    const std::string_view raw = ws.EditWindow.Line(static_cast<std::size_t>(ws.SrcLineNo));
-    const std::string_view t = TrimText(raw);
-    if (t.empty()) {
-      ws.LocSpace.Append("");
-      ws.InterWindow.Append("\t");
-    } else if (t[0] == '.') {
-      if (ws.Monitoring) ws.Memo2.Append(t);
-      ws.LocSpace.Append("");
-      ws.InterWindow.Append(scratch.assign("\t").append(raw));
-    } else {
-      if (ws.Monitoring) {
-        ws.Memo2.Append(kStatementRule);
-        ws.Memo2.Append(t);
-      }
-      const bool labelled = SplitFields(ws, t, IsIndented(raw));
-      if (ws.Monitoring) TraceFields(ws, labelled, scratch);
-      if (labelled) DefineLabel(ws);
-      ws.LocSpace.Append(ws.LocCtr);
-      std::optional<std::string> size;
-      const Outcome outcome = Dispatch(ws, st, raw, size);
-      if (outcome == Outcome::End) {
-        sawEnd = true;
-        endRaw = raw;
-        break;
-      }
-      if (outcome == Outcome::Size) {
-        if (size) {
-          ws.LocCtr = HexCalc(ws, ws.LocCtr, *size, '+');
-          CheckMemoryEnd(ws, st);
+    while (static_cast<std::size_t>(ws.SrcLineNo) < lines) {
+      const std::string_view raw = ws.EditWindow.Line(static_cast<std::size_t>(ws.SrcLineNo));
+      const std::string_view t = TrimText(raw);
+      if (t.empty()) {
+        ws.LocSpace.Append("");
+        ws.InterWindow.Append("\t");
+      } else if (t[0] == '.') {
+        if (ws.Monitoring) ws.Memo2.Append(t);
+        ws.LocSpace.Append("");
+        ws.InterWindow.Append(scratch.assign("\t").append(raw));
+      } else {
+        if (ws.Monitoring) {
+          ws.Memo2.Append(kStatementRule);
+          ws.Memo2.Append(t);
         }
-        ws.InterWindow.Append(raw);
+        const bool labelled = SplitFields(ws, t, IsIndented(raw));
+        if (ws.Monitoring) TraceFields(ws, labelled, scratch);
+        if (labelled) DefineLabel(ws);
+        ws.LocSpace.Append(ws.LocCtr);
+        std::optional<std::string> size;
+        const Outcome outcome = Dispatch(ws, st, raw, size);
+        if (outcome == Outcome::End) {
+          sawEnd = true;
+          endRaw = raw;
+          break;
+        }
+        if (outcome == Outcome::Size) {
+          if (size) {
+            ws.LocCtr = HexCalc(ws, ws.LocCtr, *size, '+');
+            CheckMemoryEnd(ws, st);
+          }
+          ws.InterWindow.Append(raw);
+        }
       }
+      ++ws.SrcLineNo;
+      ++ws.InterLineNo;
     }
-    ++ws.SrcLineNo;
-    ++ws.InterLineNo;
-  }
   } catch (ConversionError& e) {
     e.SetLine(ws.SrcLineNo + 1);
     throw;

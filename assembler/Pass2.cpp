@@ -15,8 +15,8 @@
 namespace {
 
 constexpr std::size_t kTextRecordDigits = 60;
-constexpr std::int32_t kWordMin = -8388608;    // -2^23
-constexpr std::int32_t kWordMax = 16777215;    // 2^24 - 1
+constexpr std::int32_t kWordMin = -8388608;  // -2^23
+constexpr std::int32_t kWordMax = 16777215;  // 2^24 - 1
 
 struct Pass2State {
   std::string ProgName;

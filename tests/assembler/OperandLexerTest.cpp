@@ -47,7 +47,7 @@ TEST(OperandLexer, OperationsWithoutOperandTakeAllAsComment) {
 
 TEST(OperandLexer, TokensForTheExpressionReader) {
   OperandLexer lexer("#LEN - 1, x");
-  const OperandToken::Kind kinds[] = {OperandToken::Prefix, OperandToken::Name, OperandToken::Operator,
+  const OperandToken::Kind kinds[] = {OperandToken::Prefix, OperandToken::Name,  OperandToken::Operator,
                                       OperandToken::Name,   OperandToken::Comma, OperandToken::Name,
                                       OperandToken::End};
   const char* texts[] = {"#", "LEN", "-", "1", ",", "x", ""};

@@ -54,20 +54,30 @@ TEST_F(RealStyles, AssembleAsWritten) {
        "count   word    10\n"
        "total   resw    1\n"
        "        end     first\n",
-       {"Hsum   000100000039", "T000100150100000500001BA00C2F20273B2FF70F20244F0000", "T0001330300000A",
-        "T00013300", "E000100"}},
+       {"Hsum   000100000039", "T000100150100000500001BA00C2F20273B2FF70F20244F0000", "T0001330300000A", "T00013300",
+        "E000100"}},
       {"comment lines and blank lines before START",
        "\n. Assignment 2\n.   author: somebody\n\nPROG\tSTART\t1000\nBEGIN\tLDA\tFIVE\n\tRSUB\nFIVE\tWORD\t5\n"
        "\tEND\tBEGIN\n",
        {"HPROG  001000000009", "T001000090320034F0000000005", "E001000"}},
       {"no START: the program starts at 0 with a blank name",
-       "\tLDA\t#1\n\tRSUB\n\tEND\n", {"H      000000000006", "T00000006010001" "4F0000", "E000000"}},
+       "\tLDA\t#1\n\tRSUB\n\tEND\n",
+       {"H      000000000006",
+        "T00000006010001"
+        "4F0000",
+        "E000000"}},
       {"labels that spell operations, in front of the directives that define them",
        "COMP\tSTART\t1000\nFIX\tRESW\t1\nRD\tEQU\tT-A\n\tLDA\t#RD\n\tSTA\tFIX\n\tEND\n",
-       {"HCOMP  001000000009", "T00100306010005" "0F2FF7", "E001000"}},
+       {"HCOMP  001000000009",
+        "T00100306010005"
+        "0F2FF7",
+        "E001000"}},
       {"negative immediates and C-style hexadecimal numbers",
        "NEG\tSTART\t0\n\tLDA\t#-1\n\tLDT\t#0x1F\n\t+LDS\t#0x10000\n\tEND\n",
-       {"HNEG   00000000000A", "T0000000A010FFF75001F" "6D110000", "E000000"}},
+       {"HNEG   00000000000A",
+        "T0000000A010FFF75001F"
+        "6D110000",
+        "E000000"}},
       {"a comment after BYTE and after a literal stays out of the code",
        "IO\tSTART\t0\n\tTD\t=X'F1'  .device\n\tRSUB\nINPUT\tBYTE\tX'F1' .CODE for Input device\n"
        "MSG\tBYTE\tC'HI THERE'   the greeting\n\tEND\n",
@@ -94,7 +104,8 @@ TEST_F(RealStyles, FaultsAreRefusedOnTheirLine) {
       {"bad hexadecimal digit", "P START 0\nV BYTE X'F1G'\n END\n", Err(2, std::string(Txt::ByteOperandError))},
       {"constant without its closing quote", "P START 0\n LDA =C'EOF\n END\n",
        Err(2, std::string(Txt::LiteralFormatError))},
-      {"negative reservation", "P START 0\nV RESW -1\n END\n", Err(2, "RESW" + std::string(Txt::SizeOutOfRange) + "-1")},
+      {"negative reservation", "P START 0\nV RESW -1\n END\n",
+       Err(2, "RESW" + std::string(Txt::SizeOutOfRange) + "-1")},
       {"location past FFFFF", "P START FFFF0\nV RESB 100\n RSUB\n END\n",
        Err(2, std::string(Txt::MemoryOverflow) + "100054")},
       {"format-4 number of more than twenty bits", "P START 0\n +LDA #1048576\n END\n",
@@ -102,7 +113,8 @@ TEST_F(RealStyles, FaultsAreRefusedOnTheirLine) {
       {"+ on a format-2 operation", "P START 0\n +TIXR T\n END\n", Err(2, std::string(Txt::NoExtendedForm) + "+TIXR")},
       {"+ alone", "P START 0\n + LDA\n END\n", Err(2, std::string(Txt::InvalidOpcode) + "+")},
       {"missing operand", "P START 0\n LDA\n END\n", Err(2, "LDA" + std::string(Txt::MissingOperand))},
-      {"label starting with a digit", "P START 0\n2SDF LDA #1\n END\n", Err(2, std::string(Txt::InvalidLabel) + "2SDF")},
+      {"label starting with a digit", "P START 0\n2SDF LDA #1\n END\n",
+       Err(2, std::string(Txt::InvalidLabel) + "2SDF")},
       {"second START", "P START 0\n RSUB\nQ START 100\n END\n", Err(3, std::string(Txt::StartNotFirst))},
       {"undefined symbol", "P START 0\n LDA NOWHERE\n RSUB\n END\n", Err(2, "NOWHERE" + std::string(Txt::Undefined))},
       {"unknown operation on an indented line", "P START 0\n\tSTAA\tTOTAL\n END\n",
@@ -117,7 +129,8 @@ TEST_F(RealStyles, FaultsAreRefusedOnTheirLine) {
 
 TEST_F(RealStyles, UndefinedSymbolLetsThePassGoOn) {
   Assemble("P START 0\n LDA NOWHERE\n LDA #1\n J ALSO\n END\n");
-  EXPECT_EQ(errors, (Strings{Err(2, "NOWHERE" + std::string(Txt::Undefined)), Err(4, "ALSO" + std::string(Txt::Undefined))}));
+  EXPECT_EQ(errors,
+            (Strings{Err(2, "NOWHERE" + std::string(Txt::Undefined)), Err(4, "ALSO" + std::string(Txt::Undefined))}));
   // The dropped statements close their records: LDA #1 keeps its own address.
   EXPECT_EQ(Lines(ws.ObjectWindow), (Strings{"HP     000000000009", "T00000303010001", "T00000300", "E000000"}));
 }
@@ -128,14 +141,22 @@ TEST_F(RealStyles, BecksFigureWithItsCommentsGivesTheFigure28Program) {
   ASSERT_TRUE(ReadWholeFile(SICXE_SOURCE_DIR "/examples/copy.sxe", source, error)) << error;
   ASSERT_TRUE(ReadWholeFile(SICXE_SOURCE_DIR "/tests/golden/copy/pass2/ObjectWindow.txt", expected, error)) << error;
   const std::pair<const char*, const char*> comments[] = {
-      {"COPY\tSTART\t0", "\tCOPY FILE FROM INPUT TO OUTPUT"}, {"FIRST\tSTL\tRETADR", "\tSAVE RETURN ADDRESS"},
-      {"CLOOP\t+JSUB\tRDREC", "\tREAD INPUT RECORD"},      {"\tCOMP\t#0", "\tTEST FOR EOF (LENGTH = 0)"},
-      {"\tJEQ\tENDFIL", "\tEXIT IF EOF FOUND"},             {"\tJ\tCLOOP", "\tLOOP"},
-      {"ENDFIL\tLDA\tEOF", "\tINSERT END OF FILE MARKER"}, {"\tJ\t@RETADR", "\tRETURN TO CALLER"},
-      {"BUFFER\tRESB\t4096", "\t4096-BYTE BUFFER AREA"},    {"RDREC\tCLEAR\tX", "\tCLEAR LOOP COUNTER"},
-      {"RLOOP\tTD\tINPUT", "\tTEST INPUT DEVICE"},          {"\tCOMPR\tA,S", "\tTEST FOR END OF RECORD (X'00')"},
-      {"\tSTCH\tBUFFER,X", "\tSTORE CHARACTER IN BUFFER"}, {"\tTIXR\tT", "\tLOOP UNLESS MAX LENGTH"},
-      {"\tRSUB", "\tRETURN TO CALLER"},                    {"INPUT\tBYTE\tX'F1'", "\tCODE FOR INPUT DEVICE"},
+      {"COPY\tSTART\t0", "\tCOPY FILE FROM INPUT TO OUTPUT"},
+      {"FIRST\tSTL\tRETADR", "\tSAVE RETURN ADDRESS"},
+      {"CLOOP\t+JSUB\tRDREC", "\tREAD INPUT RECORD"},
+      {"\tCOMP\t#0", "\tTEST FOR EOF (LENGTH = 0)"},
+      {"\tJEQ\tENDFIL", "\tEXIT IF EOF FOUND"},
+      {"\tJ\tCLOOP", "\tLOOP"},
+      {"ENDFIL\tLDA\tEOF", "\tINSERT END OF FILE MARKER"},
+      {"\tJ\t@RETADR", "\tRETURN TO CALLER"},
+      {"BUFFER\tRESB\t4096", "\t4096-BYTE BUFFER AREA"},
+      {"RDREC\tCLEAR\tX", "\tCLEAR LOOP COUNTER"},
+      {"RLOOP\tTD\tINPUT", "\tTEST INPUT DEVICE"},
+      {"\tCOMPR\tA,S", "\tTEST FOR END OF RECORD (X'00')"},
+      {"\tSTCH\tBUFFER,X", "\tSTORE CHARACTER IN BUFFER"},
+      {"\tTIXR\tT", "\tLOOP UNLESS MAX LENGTH"},
+      {"\tRSUB", "\tRETURN TO CALLER"},
+      {"INPUT\tBYTE\tX'F1'", "\tCODE FOR INPUT DEVICE"},
       {"\tEND\tFIRST", ""},
   };
   for (const auto& [statement, comment] : comments) {
