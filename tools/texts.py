@@ -135,6 +135,7 @@ TEXTS = [
     ("StepLimitReached", "실행 횟수 제한에 도달했습니다 : "),
     ("BreakpointReached", "중단점에서 멈췄습니다."),
     ("RunStopped", "실행을 멈췄습니다."),
+    ("ExecutedCount", "실행한 명령어 수 : "),
     # messages of our own (files)
     ("FileWriteFailed", "파일을 저장하지 못했습니다 : "),
     ("FileReadFailed", "파일을 읽지 못했습니다 : "),
