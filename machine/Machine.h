@@ -1,5 +1,4 @@
 #pragma once
-#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -75,6 +74,5 @@ class Machine {
   std::vector<std::uint8_t> breakpoints_;  // one flag per address; empty while none is set
   std::size_t breakpointCount_ = 0;
   Registers regs_;
-  std::array<std::uint32_t*, 16> byNumber_{};  // 24-bit registers by number; null for F and none
   std::uint64_t executed_ = 0;
 };
