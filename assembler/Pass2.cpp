@@ -97,10 +97,11 @@ bool AssembleStatement(Workspace& ws) {
 bool IsLiteralLine(std::string_view trimmed) { return !trimmed.empty() && trimmed[0] == '*'; }
 
 // The address the end record names: END's operand when it is a defined name or a (hexadecimal)
-// number, the start address when END has none. An undefined name is an error line.
-std::string EntryPoint(Workspace& ws) {
+// number, the start address when END has none or names the program (whose label was defined
+// before START set the counter). An undefined name is an error line.
+std::string EntryPoint(Workspace& ws, std::string_view progName) {
   const std::string operand = CompactOperand(ws.CurOperand);
-  if (operand.empty()) return ws.StartAddr;
+  if (operand.empty() || operand == progName) return ws.StartAddr;
   if (const int row = FindSymbol(ws, operand); row != 0) return ws.SYMtab.Cell(1, row);
   std::string_view digits = operand;
   if (digits.size() > 2 && digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X')) digits.remove_prefix(2);
@@ -178,7 +179,7 @@ void AssemblePass2(Workspace& ws) {
         const std::size_t operandLength = ws.CurOperand.size();
         const int tabs = operandLength == 0 ? 4 : operandLength < 8 ? 3 : 2;
         if (ws.CurOpcode == "END") {
-          entry = EntryPoint(ws);
+          entry = EntryPoint(ws, st.ProgName);
           ws.ListWindow.Append(line.assign(ws.LocCtr).append("\t").append(raw));
           for (std::size_t i = index + 1; i < ws.InterWindow.Count(); ++i) {
             const std::string_view after = ws.InterWindow.Line(i);
