@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Devices.h"
@@ -16,6 +17,8 @@ class FileDevices : public Devices {
   /// Devices in folder (empty: the current directory).
   explicit FileDevices(std::string folder);
 
+  /// The folder of the "XX.dev" files from now on.
+  void SetFolder(std::string folder) { folder_ = std::move(folder); }
   /// Device number to a file, replacing "XX.dev".
   void Map(std::uint8_t device, std::string path);
   /// The file that stands for a device.

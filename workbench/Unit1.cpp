@@ -60,6 +60,7 @@ TMainForm::TMainForm(WorkbenchPlatform& platform, QWidget* parent)
   CreateToolBar();
   CreateStatusBar();
   CreatePanels();
+  CreateMachinePage();
   FindDialog1 = new TFindDialog(this);
   CreateMirror();
   ConnectHandlers();

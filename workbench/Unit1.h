@@ -11,6 +11,7 @@
 #include "WorkspaceMirror.h"
 
 class DirectoryBrowser;
+class MachinePage;
 class QAction;
 class QClipboard;
 class QComboBox;
@@ -71,6 +72,9 @@ class TMainForm : public QMainWindow {
   QComboBox* FilterComboBox1;
   QAction *mNewFile, *mOpenFile, *mSaveFile, *mSaveAsFile, *mPrintSetup, *mPrint, *mExit;
   QAction *mCut, *mCopy, *mPaste, *mDelete, *mSelectAll, *mSearch, *mSerchNext, *mMakeOPtab, *mHelp;
+  /// The machine's page in PageControl2 and its menu's commands.
+  MachinePage* MachinePage1 = nullptr;
+  QAction *mRun, *mStep, *mStop, *mReset;
   TFindDialog* FindDialog1;
   QClipboard* Clipboard;
   QDialog* AboutDlg = nullptr;
@@ -124,6 +128,7 @@ class TMainForm : public QMainWindow {
   void CreateToolBar();
   void CreateStatusBar();
   void CreatePanels();
+  void CreateMachinePage();
   QWidget* CreateDirectoryPage();
   QWidget* CreateGridPage(QTableView*& grid, TextTableModel*& model, TextTable& table, std::string_view title,
                           std::initializer_list<int> widths);

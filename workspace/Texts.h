@@ -247,6 +247,32 @@ inline constexpr std::string_view BreakpointReached = "\xC1\xDF\xB4\xDC\xC1\xA1\
 inline constexpr std::string_view RunStopped = "\xBD\xC7\xC7\xE0\xC0\xBB \xB8\xD8\xC3\xE8\xBD\xC0\xB4\xCF\xB4\xD9.";
 // 실행한 명령어 수 : 
 inline constexpr std::string_view ExecutedCount = "\xBD\xC7\xC7\xE0\xC7\xD1 \xB8\xED\xB7\xC9\xBE\xEE \xBC\xF6 : ";
+//   [ 실행 ]  
+inline constexpr std::string_view PageMachine = "  [ \xBD\xC7\xC7\xE0 ]  ";
+// 실행(&R)
+inline constexpr std::string_view MenuMachine = "\xBD\xC7\xC7\xE0(&R)";
+// 실행
+inline constexpr std::string_view MachineRun = "\xBD\xC7\xC7\xE0";
+// 한 단계
+inline constexpr std::string_view MachineStep = "\xC7\xD1 \xB4\xDC\xB0\xE8";
+// 멈춤
+inline constexpr std::string_view MachineStop = "\xB8\xD8\xC3\xE3";
+// 초기화
+inline constexpr std::string_view MachineReset = "\xC3\xCA\xB1\xE2\xC8\xAD";
+// 실행 횟수 제한 :
+inline constexpr std::string_view MachineStepLimit = "\xBD\xC7\xC7\xE0 \xC8\xBD\xBC\xF6 \xC1\xA6\xC7\xD1 :";
+// 메모리 주소 :
+inline constexpr std::string_view MachineMemoryAt = "\xB8\xDE\xB8\xF0\xB8\xAE \xC1\xD6\xBC\xD2 :";
+// 실행 중... 
+inline constexpr std::string_view MachineRunning = "\xBD\xC7\xC7\xE0 \xC1\xDF... ";
+// 목적 프로그램이 없습니다. 패스2를 먼저 실행하십시오.
+inline constexpr std::string_view MachineNoProgram = "\xB8\xF1\xC0\xFB \xC7\xC1\xB7\xCE\xB1\xD7\xB7\xA5\xC0\xCC \xBE\xF8\xBD\xC0\xB4\xCF\xB4\xD9. \xC6\xD0\xBD\xBA" "2\xB8\xA6 \xB8\xD5\xC0\xFA \xBD\xC7\xC7\xE0\xC7\xCF\xBD\xCA\xBD\xC3\xBF\xC0.";
+// 적재했습니다. 시작 주소 : 
+inline constexpr std::string_view MachineLoaded = "\xC0\xFB\xC0\xE7\xC7\xDF\xBD\xC0\xB4\xCF\xB4\xD9. \xBD\xC3\xC0\xDB \xC1\xD6\xBC\xD2 : ";
+// 읽음 : 
+inline constexpr std::string_view DeviceReadSoFar = "\xC0\xD0\xC0\xBD : ";
+// 씀 : 
+inline constexpr std::string_view DeviceWrittenSoFar = "\xBE\xB8 : ";
 // 파일을 저장하지 못했습니다 : 
 inline constexpr std::string_view FileWriteFailed = "\xC6\xC4\xC0\xCF\xC0\xBB \xC0\xFA\xC0\xE5\xC7\xCF\xC1\xF6 \xB8\xF8\xC7\xDF\xBD\xC0\xB4\xCF\xB4\xD9 : ";
 // 파일을 읽지 못했습니다 : 

@@ -1,0 +1,356 @@
+#include "MachinePage.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QIntValidator>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTableWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "Cp949.h"
+#include "Disassembler.h"
+#include "FontTable.h"
+#include "LinkingLoader.h"
+#include "Texts.h"
+
+namespace {
+
+QString T(std::string_view cp949) { return FromCp949(cp949); }
+QString Hex(std::uint64_t v, int width) { return QString::number(v, 16).toUpper().rightJustified(width, u'0'); }
+
+constexpr std::uint64_t kDefaultStepLimit = 100'000'000;
+// A slice of a run takes about this long; between slices the window handles its events.
+constexpr qint64 kSliceMillis = 40;
+
+// "LOC\tsource\t\t\tOBJ": the listing's columns.
+struct ListingColumns {
+  QString location, source, code;
+};
+ListingColumns SplitListingLine(const QString& line) {
+  ListingColumns c;
+  const int tab = line.indexOf(u'\t');
+  if (tab < 0) return c;
+  c.location = line.left(tab).trimmed();
+  const int codeTab = line.indexOf(QStringLiteral("\t\t\t"), tab + 1);
+  c.source = codeTab < 0 ? line.mid(tab + 1) : line.mid(tab + 1, codeTab - tab - 1);
+  if (codeTab >= 0) c.code = line.mid(codeTab + 3).trimmed();
+  return c;
+}
+
+}  // namespace
+
+MachinePage::MachinePage(Workspace& ws, std::function<QString()> devicesFolder, QWidget* parent)
+    : QWidget(parent), ws_(ws), devicesFolder_(std::move(devicesFolder)) {
+  setObjectName(QStringLiteral("MachinePage"));
+  const QFont code(FontNames::Fixedsys(), 10);
+  auto button = [this](QPushButton*& b, const char* name, std::string_view text) {
+    b = new QPushButton(T(text), this);
+    b->setObjectName(QLatin1String(name));
+  };
+  button(RunButton, "RunButton", Txt::MachineRun);
+  button(StepButton, "StepButton", Txt::MachineStep);
+  button(StopButton, "StopButton", Txt::MachineStop);
+  button(ResetButton, "ResetButton", Txt::MachineReset);
+  StopButton->setEnabled(false);
+  StepLimitEdit = new QLineEdit(QString::number(kDefaultStepLimit), this);
+  StepLimitEdit->setObjectName(QStringLiteral("StepLimitEdit"));
+  StepLimitEdit->setValidator(new QIntValidator(1, 2'000'000'000, StepLimitEdit));
+  StepLimitEdit->setMaximumWidth(110);
+  StatusLabel = new QLabel(this);
+  StatusLabel->setObjectName(QStringLiteral("StatusLabel"));
+  StatusLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+
+  auto* controls = new QHBoxLayout;
+  for (QPushButton* b : {RunButton, StepButton, StopButton, ResetButton}) controls->addWidget(b);
+  controls->addSpacing(12);
+  controls->addWidget(new QLabel(T(Txt::MachineStepLimit), this));
+  controls->addWidget(StepLimitEdit);
+  controls->addSpacing(12);
+  controls->addWidget(StatusLabel, 1);
+
+  ListingView = new QListWidget(this);
+  ListingView->setObjectName(QStringLiteral("ListingView"));
+  ListingView->setFont(code);
+  ListingView->setUniformItemSizes(true);
+
+  RegisterView = new QTableWidget(9, 2, this);
+  RegisterView->setObjectName(QStringLiteral("RegisterView"));
+  RegisterView->setFont(code);
+  RegisterView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  RegisterView->setVerticalHeaderLabels({"A", "X", "L", "B", "S", "T", "F", "PC", "SW"});
+  RegisterView->setHorizontalHeaderLabels({"HEX", "DEC"});
+  RegisterView->horizontalHeader()->setStretchLastSection(true);
+  for (int r = 0; r < 9; ++r)
+    for (int c = 0; c < 2; ++c) RegisterView->setItem(r, c, new QTableWidgetItem);
+
+  AddressEdit = new QLineEdit(this);
+  AddressEdit->setObjectName(QStringLiteral("AddressEdit"));
+  AddressEdit->setInputMask(QStringLiteral(">HHHHH;_"));
+  AddressEdit->setMaximumWidth(80);
+  MemoryView = new QPlainTextEdit(this);
+  MemoryView->setObjectName(QStringLiteral("MemoryView"));
+  MemoryView->setReadOnly(true);
+  MemoryView->setFont(code);
+  MemoryView->setLineWrapMode(QPlainTextEdit::NoWrap);
+  DeviceView = new QPlainTextEdit(this);
+  DeviceView->setObjectName(QStringLiteral("DeviceView"));
+  DeviceView->setReadOnly(true);
+  DeviceView->setFont(code);
+
+  auto* right = new QWidget(this);
+  auto* rightLayout = new QGridLayout(right);
+  rightLayout->setContentsMargins(0, 0, 0, 0);
+  rightLayout->addWidget(RegisterView, 0, 0, 1, 2);
+  rightLayout->addWidget(new QLabel(T(Txt::MachineMemoryAt), right), 1, 0);
+  rightLayout->addWidget(AddressEdit, 1, 1, Qt::AlignLeft);
+  rightLayout->addWidget(MemoryView, 2, 0, 1, 2);
+  rightLayout->addWidget(DeviceView, 3, 0, 1, 2);
+  auto* split = new QSplitter(Qt::Horizontal, this);
+  split->addWidget(ListingView);
+  split->addWidget(right);
+  split->setStretchFactor(0, 3);
+  split->setStretchFactor(1, 2);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(2, 2, 2, 2);
+  layout->addLayout(controls);
+  layout->addWidget(split, 1);
+
+  connect(RunButton, &QPushButton::clicked, this, &MachinePage::Run);
+  connect(StepButton, &QPushButton::clicked, this, &MachinePage::Step);
+  connect(StopButton, &QPushButton::clicked, this, &MachinePage::Stop);
+  connect(ResetButton, &QPushButton::clicked, this, &MachinePage::Reset);
+  connect(ListingView, &QListWidget::itemDoubleClicked, this,
+          [this](QListWidgetItem* item) { ToggleBreakpoint(ListingView->row(item)); });
+  connect(AddressEdit, &QLineEdit::textChanged, this, [this] { ShowMemory(); });
+}
+
+MachinePage::~MachinePage() = default;
+
+int MachinePage::ListingLineOf(std::uint32_t address) const {
+  auto it = lineOfAddress_.find(address);
+  return it == lineOfAddress_.end() ? -1 : it->second;
+}
+
+long MachinePage::AddressOfListingLine(int line) const {
+  return line >= 0 && line < static_cast<int>(addressOfLine_.size()) ? addressOfLine_[line] : -1;
+}
+
+void MachinePage::ToggleBreakpoint(int line) {
+  const long address = AddressOfListingLine(line);
+  if (address < 0) return;
+  breakpoint_[line] = !breakpoint_[line];
+  machine_.SetBreakpoint(static_cast<std::uint32_t>(address), breakpoint_[line]);
+  QListWidgetItem* item = ListingView->item(line);
+  item->setText((breakpoint_[line] ? QStringLiteral("\u25CF ") : QStringLiteral("  ")) + item->text().mid(2));
+}
+
+// The object program in memory is the one in the object window; a new pass 2 loads again.
+bool MachinePage::EnsureLoaded() {
+  if (loaded_ && loadedObject_ == ws_.ObjectWindow.Text("\n")) return true;
+  Reset();
+  return loaded_;
+}
+
+void MachinePage::Reset() {
+  if (running_) return;
+  const std::string object = ws_.ObjectWindow.Text("\n");
+  loadedObject_ = object;
+  loaded_ = false;
+  machine_.ClearMemory();
+  machine_.ClearBreakpoints();
+  devices_.SetFolder(devicesFolder_().toStdString());
+  devices_.Rewind();
+  ShowListing();
+  if (object.empty()) {
+    StatusLabel->setText(T(Txt::MachineNoProgram));
+    emit Stopped();
+    return;
+  }
+  LoadedProgram program;
+  std::vector<LoadError> errors;
+  if (!LoadObjectFiles({{"", object}}, std::nullopt, {machine_.Memory(), Machine::kMemorySize}, program, errors)) {
+    QStringList lines;
+    for (const LoadError& e : errors) lines << T(FormatLoadError(e));
+    StatusLabel->setText(lines.join(QStringLiteral("\n")));
+    machine_.Reset(0);
+    ShowState();
+    emit Stopped();
+    return;
+  }
+  loaded_ = true;
+  machine_.Reset(program.entry);
+  StatusLabel->setText(T(Txt::MachineLoaded) + Hex(program.entry, 6));
+  ShowState();
+  emit Stopped();
+}
+
+void MachinePage::Step() {
+  if (running_ || !EnsureLoaded()) return;
+  const StopReason stop = machine_.Run(1);
+  if (stop.kind == StopKind::StepLimit) {
+    StatusLabel->setText(T(Txt::ExecutedCount) + QString::number(machine_.Executed()));
+  } else {
+    StatusLabel->setText(T(stop.message));
+  }
+  devices_.Flush();
+  ShowState();
+  emit Stopped();
+}
+
+void MachinePage::Run() {
+  if (running_ || !EnsureLoaded()) return;
+  runLimit_ = StepLimitEdit->text().toULongLong();
+  if (runLimit_ == 0) runLimit_ = kDefaultStepLimit;
+  runStart_ = machine_.Executed();
+  stopRequested_ = false;
+  SetRunning(true);
+  runClock_.start();
+  QTimer::singleShot(0, this, &MachinePage::RunSlice);
+}
+
+void MachinePage::Stop() { stopRequested_ = true; }
+
+void MachinePage::RunSlice() {
+  if (stopRequested_) {
+    Finish({StopKind::StepLimit, std::string(Txt::RunStopped)});
+    return;
+  }
+  const std::uint64_t done = machine_.Executed() - runStart_;
+  const std::uint64_t steps = std::min(slice_, runLimit_ - done);
+  QElapsedTimer clock;
+  clock.start();
+  const StopReason stop = machine_.Run(steps);
+  // Aim the next slice at kSliceMillis, from this one's speed.
+  const qint64 took = std::max<qint64>(clock.elapsed(), 1);
+  if (stop.kind == StopKind::StepLimit && steps == slice_)
+    slice_ = std::clamp<std::uint64_t>(slice_ * kSliceMillis / static_cast<std::uint64_t>(took), 1 << 14, 1ull << 30);
+  if (stop.kind != StopKind::StepLimit) {
+    Finish(stop);
+  } else if (machine_.Executed() - runStart_ >= runLimit_) {
+    Finish({StopKind::StepLimit, std::string(Txt::StepLimitReached) + std::to_string(runLimit_)});
+  } else {
+    StatusLabel->setText(T(Txt::MachineRunning) + QString::number(machine_.Executed()));
+    QTimer::singleShot(0, this, &MachinePage::RunSlice);
+  }
+}
+
+void MachinePage::Finish(const StopReason& stop) {
+  SetRunning(false);
+  const double seconds = std::max<double>(runClock_.nsecsElapsed() * 1e-9, 1e-9);
+  const std::uint64_t count = machine_.Executed() - runStart_;
+  QString text = T(stop.message) + QStringLiteral("  (") + T(Txt::ExecutedCount) + QString::number(count) +
+                 QStringLiteral(", %1 /s)").arg(static_cast<double>(count) / seconds, 0, 'f', 0);
+  for (const std::string& failure : devices_.Flush()) text += QStringLiteral("\n") + T(failure);
+  StatusLabel->setText(text);
+  ShowState();
+  emit Stopped();
+}
+
+void MachinePage::SetRunning(bool running) {
+  running_ = running;
+  RunButton->setEnabled(!running);
+  StepButton->setEnabled(!running);
+  ResetButton->setEnabled(!running);
+  StopButton->setEnabled(running);
+}
+
+void MachinePage::ShowListing() {
+  ListingView->clear();
+  lineOfAddress_.clear();
+  addressOfLine_.clear();
+  editorLineOf_.clear();
+  currentLine_ = -1;
+  QStringList items;
+  std::size_t editorLine = 0;
+  for (std::size_t i = 0; i < ws_.ListWindow.Count(); ++i) {
+    const QString line = T(ws_.ListWindow.FullLine(i));
+    const ListingColumns c = SplitListingLine(line);
+    bool ok = false;
+    const std::uint32_t address = c.location.toUInt(&ok, 16);
+    const bool hasCode = ok && !c.code.isEmpty();
+    addressOfLine_.push_back(hasCode ? static_cast<long>(address) : -1);
+    if (hasCode && !lineOfAddress_.count(address)) lineOfAddress_[address] = static_cast<int>(i);
+    // The listing repeats each source line as it was written; literal lines have none.
+    int found = -1;
+    for (std::size_t e = editorLine; e < ws_.EditWindow.Count() && e < editorLine + 64; ++e) {
+      if (T(ws_.EditWindow.FullLine(e)) == c.source) {
+        found = static_cast<int>(e);
+        editorLine = e + 1;
+        break;
+      }
+    }
+    editorLineOf_.push_back(found);
+    items << QStringLiteral("  ") + QString(line).replace(u'\t', QStringLiteral("    "));
+  }
+  ListingView->addItems(items);
+  breakpoint_.assign(addressOfLine_.size(), false);
+}
+
+void MachinePage::ShowState() {
+  const Registers& r = machine_.Regs();
+  const std::uint32_t regs[] = {r.A, r.X, r.L, r.B, r.S, r.T};
+  for (int i = 0; i < 6; ++i) {
+    RegisterView->item(i, 0)->setText(Hex(regs[i], 6));
+    RegisterView->item(i, 1)->setText(QString::fromStdString(SignedDecimal(regs[i])));
+  }
+  RegisterView->item(6, 0)->setText(Hex(r.F, 12));
+  RegisterView->item(6, 1)->setText(QString::fromStdString(FloatText(r.F)));
+  RegisterView->item(7, 0)->setText(Hex(r.PC, 6));
+  RegisterView->item(7, 1)->setText(QString::fromStdString(Disassemble(machine_, r.PC).text));
+  RegisterView->item(8, 0)->setText(Hex(r.SW, 6));
+  RegisterView->item(8, 1)->setText(QStringLiteral("CC ") + QChar::fromLatin1(machine_.ConditionCode()));
+
+  currentLine_ = ListingLineOf(r.PC);
+  if (currentLine_ >= 0) {
+    ListingView->setCurrentRow(currentLine_);
+    ListingView->scrollToItem(ListingView->item(currentLine_), QAbstractItemView::PositionAtCenter);
+    if (editorLineOf_[currentLine_] >= 0) emit SourceLineShown(editorLineOf_[currentLine_]);
+  } else {
+    ListingView->clearSelection();
+  }
+  ShowMemory();
+  ShowDevices();
+}
+
+void MachinePage::ShowMemory() {
+  auto dump = [this](std::uint32_t around) {
+    QString text;
+    const std::uint32_t first = (std::min(around, Machine::kMemorySize - 1) & ~0xFu);
+    const std::uint32_t start = first >= 0x20 ? first - 0x20 : 0;
+    for (std::uint32_t row = start; row < start + 0x80 && row < Machine::kMemorySize; row += 16) {
+      QString hex, chars;
+      for (std::uint32_t a = row; a < row + 16; ++a) {
+        const std::uint8_t b = machine_.Memory()[a];
+        hex += (a == around ? QStringLiteral("[") : QStringLiteral(" ")) + Hex(b, 2);
+        chars += b >= 32 && b < 127 ? QChar(b) : QChar(u'.');
+      }
+      text += Hex(row, 6) + QStringLiteral(" ") + hex + QStringLiteral("  ") + chars + QStringLiteral("\n");
+    }
+    return text;
+  };
+  QString text = QStringLiteral("PC\n") + dump(machine_.Regs().PC);
+  bool ok = false;
+  const std::uint32_t typed = AddressEdit->text().trimmed().toUInt(&ok, 16);
+  if (ok) text += QStringLiteral("\n") + Hex(typed, 6) + QStringLiteral("\n") + dump(typed);
+  MemoryView->setPlainText(text);
+}
+
+void MachinePage::ShowDevices() {
+  QString text;
+  for (const FileDevices::Contents& d : devices_.Used()) {
+    text += QString::fromStdString(DeviceName(d.device)) + QStringLiteral("  (") + QString::fromStdString(d.path) +
+            QStringLiteral(")\n");
+    if (!d.read.empty()) text += T(Txt::DeviceReadSoFar) + T(d.read).replace(QChar(0), QChar(u'.')) + QStringLiteral("\n");
+    if (!d.written.empty())
+      text += T(Txt::DeviceWrittenSoFar) + T(d.written).replace(QChar(0), QChar(u'.')) + QStringLiteral("\n");
+  }
+  DeviceView->setPlainText(text);
+}
