@@ -91,8 +91,9 @@ void MainFormStartUp::pagesAndCaptions() {
   };
   QCOMPARE(tabs(w.PageControl1), QStringList({Ui(Txt::PageDirectory), Ui(Txt::PageSymbols), Ui(Txt::PageOpTable),
                                               Ui(Txt::PageOther)}));
-  QCOMPARE(tabs(w.PageControl2),
-           QStringList({QStringLiteral("Noname01.sxe"), Ui(Txt::PageLst), Ui(Txt::PageList), Ui(Txt::PageObj)}));
+  // The machine's page comes after the assembler's pages.
+  QCOMPARE(tabs(w.PageControl2), QStringList({QStringLiteral("Noname01.sxe"), Ui(Txt::PageLst), Ui(Txt::PageList),
+                                              Ui(Txt::PageObj), Ui(Txt::PageMachine)}));
   QCOMPARE(tabs(w.PageControl3), QStringList({Ui(Txt::PageDebug), Ui(Txt::PageMonitor)}));
   QCOMPARE(w.PageControl1->currentWidget(), w.TabSheet1);
   QCOMPARE(w.PageControl2->currentWidget(), w.TabSheet4);
@@ -101,7 +102,7 @@ void MainFormStartUp::pagesAndCaptions() {
   QStringList menus;
   for (QAction* a : w.menuBar()->actions()) menus << a->text();
   QCOMPARE(menus, QStringList({Ui(Txt::MenuFile), Ui(Txt::MenuEdit), Ui(Txt::MenuFind), Ui(Txt::MenuTools),
-                               Ui(Txt::MenuHelpMenu)}));
+                               Ui(Txt::MenuMachine), Ui(Txt::MenuHelpMenu)}));
   QStringList faces;
   for (QToolButton* b : {w.SpeedButton2, w.SpeedButton3, w.SaveAsButton, w.NewFileButton, w.SpeedButton5,
                          w.SpeedButton10, w.SpeedButton9, w.SpeedButton8, w.SpeedButton7, w.SpeedButton6})
