@@ -42,9 +42,9 @@ bool ParseHex(const std::string& t, std::uint32_t& out) {
   out = 0;
   for (char c : t) {
     const int d = std::isdigit(static_cast<unsigned char>(c)) ? c - '0'
-                  : (c >= 'A' && c <= 'F')                  ? c - 'A' + 10
-                  : (c >= 'a' && c <= 'f')                  ? c - 'a' + 10
-                                                            : -1;
+                  : (c >= 'A' && c <= 'F')                    ? c - 'A' + 10
+                  : (c >= 'a' && c <= 'f')                    ? c - 'a' + 10
+                                                              : -1;
     if (d < 0) return false;
     out = out << 4 | static_cast<std::uint32_t>(d);
   }

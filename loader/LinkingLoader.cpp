@@ -40,7 +40,8 @@ bool LinkAndLoad(const std::vector<ControlSection>& sections, std::optional<std:
     if (!cs.name.empty()) define(cs.name, place, true, cs.place);
     for (const ExternalDefinition& d : cs.definitions) define(d.name, d.address + delta.back(), false, d.place);
     csaddr += cs.length;
-    if (csaddr > size) errors.push_back({cs.place, std::string(Txt::MemoryOutOfRange) + Hex6(static_cast<std::uint32_t>(csaddr - 1))});
+    if (csaddr > size)
+      errors.push_back({cs.place, std::string(Txt::MemoryOutOfRange) + Hex6(static_cast<std::uint32_t>(csaddr - 1))});
   }
   out.length = static_cast<std::uint32_t>(csaddr - out.loadAddress);
   out.entry = out.loadAddress;

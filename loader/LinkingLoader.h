@@ -16,9 +16,9 @@ struct ExternalSymbol {
 
 /// What the loader placed in memory.
 struct LoadedProgram {
-  std::uint32_t loadAddress = 0;  ///< where the first section begins
-  std::uint32_t length = 0;       ///< of all sections together
-  std::uint32_t entry = 0;        ///< where the run starts
+  std::uint32_t loadAddress = 0;        ///< where the first section begins
+  std::uint32_t length = 0;             ///< of all sections together
+  std::uint32_t entry = 0;              ///< where the run starts
   std::vector<ExternalSymbol> symbols;  ///< in the order the sections and definitions came
 };
 

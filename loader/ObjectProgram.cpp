@@ -9,10 +9,14 @@ bool HexValue(std::string_view t, std::uint32_t& out) {
   std::uint32_t v = 0;
   for (char c : t) {
     int d;
-    if (c >= '0' && c <= '9') d = c - '0';
-    else if (c >= 'A' && c <= 'F') d = c - 'A' + 10;
-    else if (c >= 'a' && c <= 'f') d = c - 'a' + 10;
-    else return false;
+    if (c >= '0' && c <= '9')
+      d = c - '0';
+    else if (c >= 'A' && c <= 'F')
+      d = c - 'A' + 10;
+    else if (c >= 'a' && c <= 'f')
+      d = c - 'a' + 10;
+    else
+      return false;
     v = v << 4 | static_cast<std::uint32_t>(d);
   }
   out = v;
@@ -39,8 +43,7 @@ bool ReadRecord(std::string_view rec, const RecordPlace& place, ControlSection& 
         cs.definitions.push_back({name, a, place});
       }
       return true;
-    case 'R':
-      return rec.size() > 1;
+    case 'R': return rec.size() > 1;
     case 'T': {
       if (rec.size() < 9 || !HexValue(rec.substr(1, 6), a) || !HexValue(rec.substr(7, 2), b)) return false;
       const std::string_view code = rec.substr(9);
@@ -67,8 +70,7 @@ bool ReadRecord(std::string_view rec, const RecordPlace& place, ControlSection& 
       cs.modifications.push_back(std::move(mod));
       return true;
     }
-    default:
-      return false;
+    default: return false;
   }
 }
 

@@ -66,9 +66,12 @@ DecodedInstruction Disassemble(const Machine& machine, std::uint32_t address) {
     } else {
       d.length = 3;
       const std::uint32_t disp = ((b1 & 0xF) << 8) | b2;
-      if (b1 & 0x20) target = address + 3 + static_cast<std::uint32_t>(static_cast<std::int32_t>(disp << 20) >> 20);
-      else if (b1 & 0x40) target = machine.Regs().B + disp;
-      else target = disp;
+      if (b1 & 0x20)
+        target = address + 3 + static_cast<std::uint32_t>(static_cast<std::int32_t>(disp << 20) >> 20);
+      else if (b1 & 0x40)
+        target = machine.Regs().B + disp;
+      else
+        target = disp;
     }
     if (info.mnemonic != "RSUB") {
       operand = (ni == 1 ? "#" : ni == 2 ? "@" : "") + Hex(target & 0xFFFFFF, 6);
@@ -83,9 +86,10 @@ DecodedInstruction Disassemble(const Machine& machine, std::uint32_t address) {
 std::string DescribeRegisters(const Machine& machine) {
   const Registers& r = machine.Regs();
   std::string line;
-  const std::pair<const char*, std::uint32_t> regs[] = {{"A", r.A}, {"X", r.X}, {"L", r.L}, {"B", r.B},
-                                                          {"S", r.S}, {"T", r.T}, {"PC", r.PC}};
-  for (const auto& [name, value] : regs) line += std::string(name) + "=" + Hex(value, 6) + "(" + SignedDecimal(value) + ") ";
+  const std::pair<const char*, std::uint32_t> regs[] = {{"A", r.A}, {"X", r.X}, {"L", r.L},  {"B", r.B},
+                                                        {"S", r.S}, {"T", r.T}, {"PC", r.PC}};
+  for (const auto& [name, value] : regs)
+    line += std::string(name) + "=" + Hex(value, 6) + "(" + SignedDecimal(value) + ") ";
   line += "SW=" + Hex(r.SW, 6) + " CC=" + machine.ConditionCode();
   line += " F=" + Hex(r.F, 12) + "(" + FloatText(r.F) + ")";
   return line;

@@ -28,7 +28,8 @@ FileDevices::State& FileDevices::Load(std::uint8_t device) {
     std::string reason;
     if (!ReadWholeFile(PathOf(device), s.input, reason)) {
       s.loadFailed = true;
-      s.loadError = std::string(Txt::DeviceReadFailed) + DeviceName(device) + " (" + PathOf(device) + ": " + reason + ")";
+      s.loadError =
+          std::string(Txt::DeviceReadFailed) + DeviceName(device) + " (" + PathOf(device) + ": " + reason + ")";
     }
   }
   return s;

@@ -7,12 +7,12 @@
 
 /// How an instruction's operand is written, for the trace and the window.
 enum class OperandForm : std::uint8_t {
-  None,         ///< format 1
-  Register,     ///< format 2: r1 (CLEAR, TIXR)
-  TwoRegisters, ///< format 2: r1,r2
-  RegisterN,    ///< format 2: r1,n (SHIFTL, SHIFTR; the byte holds n-1)
-  Number,       ///< format 2: n (SVC)
-  Memory,       ///< format 3 or 4
+  None,          ///< format 1
+  Register,      ///< format 2: r1 (CLEAR, TIXR)
+  TwoRegisters,  ///< format 2: r1,r2
+  RegisterN,     ///< format 2: r1,n (SHIFTL, SHIFTR; the byte holds n-1)
+  Number,        ///< format 2: n (SVC)
+  Memory,        ///< format 3 or 4
 };
 
 struct InstructionInfo {

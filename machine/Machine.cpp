@@ -142,16 +142,16 @@ StopReason Machine::RunLoop(std::uint64_t maxSteps) {
     const std::uint8_t b1 = m[pc + 1];
     auto mnemonic = [b0] { return InstructionFor(b0).mnemonic; };
     // Every failure leaves PC at the instruction and changes nothing else.
-#define SICXE_FAIL(what, detail)       \
-  do {                                 \
-    stop = Fault(pc, what, detail);    \
-    PC = pc;                           \
-    goto stopped;                      \
+#define SICXE_FAIL(what, detail)    \
+  do {                              \
+    stop = Fault(pc, what, detail); \
+    PC = pc;                        \
+    goto stopped;                   \
   } while (0)
 
     // Format 2: register numbers in b1.
     const int n1 = b1 >> 4, n2 = b1 & 15;
-#define SICXE_FORMAT2()                                                         \
+#define SICXE_FORMAT2()                                                        \
   if (pc + 2 > kMemorySize) SICXE_FAIL(Txt::MemoryOutOfRange, Hex(pc + 1, 6)); \
   PC = pc + 2;
 #define SICXE_BAD_REGISTER() SICXE_FAIL(Txt::BadRegister, std::string(mnemonic()) + " " + Hex(b1, 2))
@@ -185,11 +185,11 @@ StopReason Machine::RunLoop(std::uint64_t maxSteps) {
                            : static_cast<std::uint32_t>(Signed24(v) >> count) & kWordMask);
         continue;
       }
-      case 0x90:  // ADDR r1,r2: r2 <- r2 + r1
-      case 0x94:  // SUBR
-      case 0x98:  // MULR
-      case 0x9C:  // DIVR
-      case 0xA0:  // COMPR r1,r2: r1 : r2
+      case 0x90:    // ADDR r1,r2: r2 <- r2 + r1
+      case 0x94:    // SUBR
+      case 0x98:    // MULR
+      case 0x9C:    // DIVR
+      case 0xA0:    // COMPR r1,r2: r1 : r2
       case 0xAC: {  // RMO r1,r2: r2 <- r1
         SICXE_FORMAT2()
         std::uint32_t v1, v2;
@@ -230,10 +230,13 @@ StopReason Machine::RunLoop(std::uint64_t maxSteps) {
       case 0xF4:  // HIO
       case 0xF8:  // TIO
         SICXE_FAIL(Txt::NotExecutable, mnemonic());
-      case 0x8C: case 0xBC: case 0xCC: case 0xE4: case 0xFC:  // no instruction has these
+      case 0x8C:
+      case 0xBC:
+      case 0xCC:
+      case 0xE4:
+      case 0xFC:  // no instruction has these
         SICXE_FAIL(Txt::InvalidOpcode, Hex(b0, 2));
-      default:
-        break;
+      default: break;
     }
 
     // Formats 3 and 4: the target address.
@@ -267,24 +270,24 @@ StopReason Machine::RunLoop(std::uint64_t maxSteps) {
     // Operands: a value (immediate: the address itself), or memory that must lie inside.
 #define SICXE_INSIDE(size) \
   if (!fits(ta, size)) SICXE_FAIL(Txt::MemoryOutOfRange, Hex(ta, 6));
-#define SICXE_LOAD_WORD(var)    \
-  std::uint32_t var;            \
-  if (immediate) {              \
-    var = ta & kWordMask;       \
-  } else {                      \
-    SICXE_INSIDE(3)             \
-    var = word(ta);             \
+#define SICXE_LOAD_WORD(var) \
+  std::uint32_t var;         \
+  if (immediate) {           \
+    var = ta & kWordMask;    \
+  } else {                   \
+    SICXE_INSIDE(3)          \
+    var = word(ta);          \
   }
 #define SICXE_STORE_WORD(value) \
   SICXE_INSIDE(3)               \
   putWord(ta, value);
-#define SICXE_LOAD_FLOAT(var)                                                              \
-  double var;                                                                              \
-  if (immediate) {                                                                         \
-    var = Float48ToDouble(ta);                                                             \
-  } else {                                                                                 \
-    SICXE_INSIDE(6)                                                                        \
-    var = Float48ToDouble((static_cast<std::uint64_t>(word(ta)) << 24) | word(ta + 3));    \
+#define SICXE_LOAD_FLOAT(var)                                                           \
+  double var;                                                                           \
+  if (immediate) {                                                                      \
+    var = Float48ToDouble(ta);                                                          \
+  } else {                                                                              \
+    SICXE_INSIDE(6)                                                                     \
+    var = Float48ToDouble((static_cast<std::uint64_t>(word(ta)) << 24) | word(ta + 3)); \
   }
 #define SICXE_SET_F(value) \
   if (!DoubleToFloat48(value, F)) SICXE_FAIL(Txt::FloatOutOfRange, mnemonic());
@@ -315,21 +318,59 @@ StopReason Machine::RunLoop(std::uint64_t maxSteps) {
       case 0x4C:  // RSUB
         PC = L;
         continue;
-      case 0x00: { SICXE_LOAD_WORD(v) A = v; break; }   // LDA
-      case 0x04: { SICXE_LOAD_WORD(v) X = v; break; }   // LDX
-      case 0x08: { SICXE_LOAD_WORD(v) L = v; break; }   // LDL
-      case 0x68: { SICXE_LOAD_WORD(v) B = v; break; }   // LDB
-      case 0x6C: { SICXE_LOAD_WORD(v) S = v; break; }   // LDS
-      case 0x74: { SICXE_LOAD_WORD(v) T = v; break; }   // LDT
-      case 0x0C: { SICXE_STORE_WORD(A) break; }         // STA
-      case 0x10: { SICXE_STORE_WORD(X) break; }         // STX
-      case 0x14: { SICXE_STORE_WORD(L) break; }         // STL
-      case 0x78: { SICXE_STORE_WORD(B) break; }         // STB
-      case 0x7C: { SICXE_STORE_WORD(S) break; }         // STS
-      case 0x84: { SICXE_STORE_WORD(T) break; }         // STT
-      case 0xE8: { SICXE_STORE_WORD(SW) break; }        // STSW
-      case 0x18: { SICXE_LOAD_WORD(v) A = (A + v) & kWordMask; break; }  // ADD
-      case 0x1C: { SICXE_LOAD_WORD(v) A = (A - v) & kWordMask; break; }  // SUB
+      case 0x00: {
+        SICXE_LOAD_WORD(v) A = v;
+        break;
+      }  // LDA
+      case 0x04: {
+        SICXE_LOAD_WORD(v) X = v;
+        break;
+      }  // LDX
+      case 0x08: {
+        SICXE_LOAD_WORD(v) L = v;
+        break;
+      }  // LDL
+      case 0x68: {
+        SICXE_LOAD_WORD(v) B = v;
+        break;
+      }  // LDB
+      case 0x6C: {
+        SICXE_LOAD_WORD(v) S = v;
+        break;
+      }  // LDS
+      case 0x74: {
+        SICXE_LOAD_WORD(v) T = v;
+        break;
+      }  // LDT
+      case 0x0C: {
+        SICXE_STORE_WORD(A) break;
+      }  // STA
+      case 0x10: {
+        SICXE_STORE_WORD(X) break;
+      }  // STX
+      case 0x14: {
+        SICXE_STORE_WORD(L) break;
+      }  // STL
+      case 0x78: {
+        SICXE_STORE_WORD(B) break;
+      }  // STB
+      case 0x7C: {
+        SICXE_STORE_WORD(S) break;
+      }  // STS
+      case 0x84: {
+        SICXE_STORE_WORD(T) break;
+      }  // STT
+      case 0xE8: {
+        SICXE_STORE_WORD(SW) break;
+      }  // STSW
+      case 0x18: {
+        SICXE_LOAD_WORD(v) A = (A + v) & kWordMask;
+        break;
+      }  // ADD
+      case 0x1C: {
+        SICXE_LOAD_WORD(v) A = (A - v) & kWordMask;
+        break;
+      }             // SUB
       case 0x20: {  // MUL
         SICXE_LOAD_WORD(v)
         A = static_cast<std::uint32_t>(static_cast<std::int64_t>(Signed24(A)) * Signed24(v)) & kWordMask;
@@ -341,9 +382,18 @@ StopReason Machine::RunLoop(std::uint64_t maxSteps) {
         A = static_cast<std::uint32_t>(Signed24(A) / Signed24(v)) & kWordMask;
         break;
       }
-      case 0x40: { SICXE_LOAD_WORD(v) A &= v; break; }  // AND
-      case 0x44: { SICXE_LOAD_WORD(v) A |= v; break; }  // OR
-      case 0x28: { SICXE_LOAD_WORD(v) setCc(Signed24(A), Signed24(v)); break; }  // COMP
+      case 0x40: {
+        SICXE_LOAD_WORD(v) A &= v;
+        break;
+      }  // AND
+      case 0x44: {
+        SICXE_LOAD_WORD(v) A |= v;
+        break;
+      }  // OR
+      case 0x28: {
+        SICXE_LOAD_WORD(v) setCc(Signed24(A), Signed24(v));
+        break;
+      }             // COMP
       case 0x2C: {  // TIX
         SICXE_LOAD_WORD(v)
         X = (X + 1) & kWordMask;
@@ -378,16 +428,25 @@ StopReason Machine::RunLoop(std::uint64_t maxSteps) {
         putWord(ta, static_cast<std::uint32_t>(F >> 24) & kWordMask);
         putWord(ta + 3, static_cast<std::uint32_t>(F) & kWordMask);
         break;
-      case 0x58: { SICXE_LOAD_FLOAT(v) SICXE_SET_F(Float48ToDouble(F) + v) break; }  // ADDF
-      case 0x5C: { SICXE_LOAD_FLOAT(v) SICXE_SET_F(Float48ToDouble(F) - v) break; }  // SUBF
-      case 0x60: { SICXE_LOAD_FLOAT(v) SICXE_SET_F(Float48ToDouble(F) * v) break; }  // MULF
+      case 0x58: {
+        SICXE_LOAD_FLOAT(v) SICXE_SET_F(Float48ToDouble(F) + v) break;
+      }  // ADDF
+      case 0x5C: {
+        SICXE_LOAD_FLOAT(v) SICXE_SET_F(Float48ToDouble(F) - v) break;
+      }  // SUBF
+      case 0x60: {
+        SICXE_LOAD_FLOAT(v) SICXE_SET_F(Float48ToDouble(F) * v) break;
+      }             // MULF
       case 0x64: {  // DIVF
         SICXE_LOAD_FLOAT(v)
         if (v == 0.0) SICXE_FAIL(Txt::DivideByZero, mnemonic());
         SICXE_SET_F(Float48ToDouble(F) / v)
         break;
       }
-      case 0x88: { SICXE_LOAD_FLOAT(v) setCc(Float48ToDouble(F), v); break; }  // COMPF
+      case 0x88: {
+        SICXE_LOAD_FLOAT(v) setCc(Float48ToDouble(F), v);
+        break;
+      }             // COMPF
       case 0xE0:    // TD
       case 0xD8:    // RD
       case 0xDC: {  // WD

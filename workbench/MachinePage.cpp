@@ -348,7 +348,8 @@ void MachinePage::ShowDevices() {
   for (const FileDevices::Contents& d : devices_.Used()) {
     text += QString::fromStdString(DeviceName(d.device)) + QStringLiteral("  (") + QString::fromStdString(d.path) +
             QStringLiteral(")\n");
-    if (!d.read.empty()) text += T(Txt::DeviceReadSoFar) + T(d.read).replace(QChar(0), QChar(u'.')) + QStringLiteral("\n");
+    if (!d.read.empty())
+      text += T(Txt::DeviceReadSoFar) + T(d.read).replace(QChar(0), QChar(u'.')) + QStringLiteral("\n");
     if (!d.written.empty())
       text += T(Txt::DeviceWrittenSoFar) + T(d.written).replace(QChar(0), QChar(u'.')) + QStringLiteral("\n");
   }

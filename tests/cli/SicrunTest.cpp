@@ -34,11 +34,13 @@ class Sicrun : public ::testing::Test {
     s << in.rdbuf();
     return s.str();
   }
-  static std::string Fixture(const std::string& name) { return Slurp(fs::path(SICXE_SOURCE_DIR "/tests/programs") / name); }
+  static std::string Fixture(const std::string& name) {
+    return Slurp(fs::path(SICXE_SOURCE_DIR "/tests/programs") / name);
+  }
   // Runs a program of the build in the test folder.
   Outcome Command(const std::string& program, const std::string& args) {
-    const std::string cmd = "cd '" + dir.string() + "' && '" SICXE_BINARY_DIR "/cli/" + program + "' " + args +
-                            " >out.txt 2>err.txt";
+    const std::string cmd =
+        "cd '" + dir.string() + "' && '" SICXE_BINARY_DIR "/cli/" + program + "' " + args + " >out.txt 2>err.txt";
     const int rc = std::system(cmd.c_str());
     return {WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, Slurp(dir / "out.txt"), Slurp(dir / "err.txt")};
   }
@@ -71,8 +73,8 @@ TEST_F(Sicrun, ControlSectionsInThreeFilesLinkedAtALoadAddress) {
 }
 
 TEST_F(Sicrun, AssembledCopyRunsAsItsObjectProgramDoes) {
-  Outcome as = Command("sicasm", "--optable '" SICXE_SOURCE_DIR "/examples/OPTABLE.tab' '" SICXE_SOURCE_DIR
-                                 "/examples/copy.sxe'");
+  Outcome as = Command(
+      "sicasm", "--optable '" SICXE_SOURCE_DIR "/examples/OPTABLE.tab' '" SICXE_SOURCE_DIR "/examples/copy.sxe'");
   ASSERT_EQ(as.status, 0) << as.err;
   Write(dir / "copy.obj", as.out);
   Write(dir / "F1.dev", input);
@@ -94,8 +96,9 @@ TEST_F(Sicrun, TraceWritesALinePerInstruction) {
   const std::size_t lines = std::count(r.out.begin(), r.out.end(), '\n');
   const std::size_t count = r.err.find("실행한 명령어 수 : ");
   ASSERT_NE(count, std::string::npos) << r.err;
-  EXPECT_EQ(std::to_string(lines - 1), r.err.substr(count + std::string("실행한 명령어 수 : ").size(),
-                                                    r.err.find('\n', count) - count - std::string("실행한 명령어 수 : ").size()));
+  EXPECT_EQ(std::to_string(lines - 1),
+            r.err.substr(count + std::string("실행한 명령어 수 : ").size(),
+                         r.err.find('\n', count) - count - std::string("실행한 명령어 수 : ").size()));
 }
 
 TEST_F(Sicrun, ExitStatusesAndMessages) {
@@ -116,7 +119,8 @@ TEST_F(Sicrun, ExitStatusesAndMessages) {
   Write(dir / "broken.obj", "HA     000000000003\nT000000030100\nE\n");
   Outcome load = Run("broken.obj");
   EXPECT_EQ(load.status, 2);
-  EXPECT_NE(load.err.find("broken.obj: Error 2번 라인 레코드 형식 에러 : T000000030100"), std::string::npos) << load.err;
+  EXPECT_NE(load.err.find("broken.obj: Error 2번 라인 레코드 형식 에러 : T000000030100"), std::string::npos)
+      << load.err;
 
   EXPECT_EQ(Run("").status, 2);
   EXPECT_EQ(Run("missing.obj").status, 2);

@@ -83,8 +83,8 @@ TEST_F(Loader, ControlSectionsAreLinkedThroughTheExternalSymbolTable) {
 TEST_F(Loader, SectionsInSeparateFilesLinkAsInOne) {
   const std::string all = Fixture("copy-sections.obj");
   const std::size_t rd = all.find("HRDREC"), wr = all.find("HWRREC");
-  ASSERT_TRUE(Load({{"copy.obj", all.substr(0, rd)}, {"rdrec.obj", all.substr(rd, wr - rd)},
-                    {"wrrec.obj", all.substr(wr)}}));
+  ASSERT_TRUE(
+      Load({{"copy.obj", all.substr(0, rd)}, {"rdrec.obj", all.substr(rd, wr - rd)}, {"wrrec.obj", all.substr(wr)}}));
   const std::vector<std::uint8_t> separate = memory;
   memory.assign(memory.size(), 0);
   ASSERT_TRUE(Load({{"all.obj", all}}));
@@ -103,33 +103,44 @@ std::string Msg(const std::string& file, int line, std::string_view text, std::s
 }
 
 const ErrorRow kErrorRows[] = {
-    {"text length does not match its code", {{"a.obj", "HA     000000000003\nT00000003ABCD\nE000000\n"}},
+    {"text length does not match its code",
+     {{"a.obj", "HA     000000000003\nT00000003ABCD\nE000000\n"}},
      {Msg("a.obj", 2, Txt::RecordFormatError, "T00000003ABCD")}},
-    {"not hexadecimal", {{"a.obj", "HA     0000G0000003\nE\n"}},
+    {"not hexadecimal",
+     {{"a.obj", "HA     0000G0000003\nE\n"}},
      {Msg("a.obj", 1, Txt::RecordFormatError, "HA     0000G0000003"), Msg("a.obj", 2, Txt::NoHeaderRecord)}},
-    {"unknown record", {{"a.obj", "HA     000000000003\nX000000\nE\n"}},
+    {"unknown record",
+     {{"a.obj", "HA     000000000003\nX000000\nE\n"}},
      {Msg("a.obj", 2, Txt::RecordFormatError, "X000000")}},
-    {"record before any H", {{"a.obj", "T0000000100\nHA     000000000001\nE\n"}},
+    {"record before any H",
+     {{"a.obj", "T0000000100\nHA     000000000001\nE\n"}},
      {Msg("a.obj", 1, Txt::NoHeaderRecord)}},
-    {"file ends without E", {{"a.obj", "HA     000000000001\r\nT0000000100\r\n\r\n"}},
+    {"file ends without E",
+     {{"a.obj", "HA     000000000001\r\nT0000000100\r\n\r\n"}},
      {Msg("a.obj", 2, Txt::NoEndRecord, "A")}},
-    {"H while a section is open", {{"a.obj", "HA     000000000001\nHB     000000000001\nE\n"}},
+    {"H while a section is open",
+     {{"a.obj", "HA     000000000001\nHB     000000000001\nE\n"}},
      {Msg("a.obj", 2, Txt::NoEndRecord, "A")}},
-    {"modification of seven half-bytes", {{"a.obj", "HA     000000000003\nM00000007\nE\n"}},
+    {"modification of seven half-bytes",
+     {{"a.obj", "HA     000000000003\nM00000007\nE\n"}},
      {Msg("a.obj", 2, Txt::RecordFormatError, "M00000007")}},
-    {"modification with a sign and no name", {{"a.obj", "HA     000000000003\nM00000005+\nE\n"}},
+    {"modification with a sign and no name",
+     {{"a.obj", "HA     000000000003\nM00000005+\nE\n"}},
      {Msg("a.obj", 2, Txt::RecordFormatError, "M00000005+")}},
     {"empty file", {{"a.obj", ""}}, {Msg("a.obj", 0, Txt::NoHeaderRecord)}},
     {"undefined external names, each at its record",
      {{"a.obj", "HA     000000000006\nRX     Y\nT00000006000000000000\nM00000005+X\nM00000306-Y\nE\n"}},
      {Msg("a.obj", 4, Txt::UndefinedExternal, "X"), Msg("a.obj", 5, Txt::UndefinedExternal, "Y")}},
     {"duplicate external names across files",
-     {{"a.obj", "HA     000000000006\nDX     000003\nE\n"}, {"b.obj", "HB     000000000003\nDX     000000\nE\n"},
+     {{"a.obj", "HA     000000000006\nDX     000003\nE\n"},
+      {"b.obj", "HB     000000000003\nDX     000000\nE\n"},
       {"c.obj", "HA     000000000001\nE\n"}},
      {Msg("b.obj", 2, Txt::DuplicateExternal, "X"), Msg("c.obj", 1, Txt::DuplicateExternal, "A")}},
-    {"program past the end of memory", {{"a.obj", "HA     0FFFF0000020\nT0FFFF00100\nE\n"}},
+    {"program past the end of memory",
+     {{"a.obj", "HA     0FFFF0000020\nT0FFFF00100\nE\n"}},
      {Msg("a.obj", 1, Txt::MemoryOutOfRange, "10000F")}},
-    {"text record past the end of memory", {{"a.obj", "HA     0FFFF0000010\nT1000000100\nE\n"}},
+    {"text record past the end of memory",
+     {{"a.obj", "HA     0FFFF0000010\nT1000000100\nE\n"}},
      {Msg("a.obj", 2, Txt::MemoryOutOfRange, "100000")}},
 };
 
@@ -149,9 +160,9 @@ INSTANTIATE_TEST_SUITE_P(Table, LoaderError, ::testing::ValuesIn(kErrorRows), []
 });
 
 TEST_F(Loader, ErrorLinesReadAsTheAssemblersDo) {
-  EXPECT_EQ(Msg("a.obj", 3, Txt::UndefinedExternal, "X"),
-            "a.obj: " + std::string(Txt::ErrorPrefix) + "3" + std::string(Txt::LineSuffix) +
-                std::string(Txt::UndefinedExternal) + "X");
+  EXPECT_EQ(Msg("a.obj", 3, Txt::UndefinedExternal, "X"), "a.obj: " + std::string(Txt::ErrorPrefix) + "3" +
+                                                              std::string(Txt::LineSuffix) +
+                                                              std::string(Txt::UndefinedExternal) + "X");
 }
 
 }  // namespace

@@ -87,8 +87,8 @@ TEST_F(CopyRun, AMissingInputFileStopsAtTheReadWithTheDeviceAndFile) {
   const StopReason stop = Run("copy.obj", std::nullopt, devices);
   EXPECT_EQ(stop.kind, StopKind::Error);
   // RD INPUT is at 1046 in RDREC (CLEAR X at 1036, +LDT at 103C, TD at 1040, JEQ at 1043).
-  const std::string expected = std::string(Txt::MachineAddress) + "001046 : " + std::string(Txt::DeviceReadFailed) + "F1 (" +
-                               (dir / "F1.dev").string() + ": ";
+  const std::string expected = std::string(Txt::MachineAddress) + "001046 : " + std::string(Txt::DeviceReadFailed) +
+                               "F1 (" + (dir / "F1.dev").string() + ": ";
   EXPECT_EQ(stop.message.substr(0, expected.size()), expected);
 }
 

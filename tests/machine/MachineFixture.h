@@ -50,8 +50,8 @@ inline bool operator==(const Registers& a, const Registers& b) {
 
 inline std::ostream& operator<<(std::ostream& os, const Registers& r) {
   char line[200];
-  std::snprintf(line, sizeof line, "A=%06X X=%06X L=%06X B=%06X S=%06X T=%06X PC=%06X SW=%06X F=%012llX", r.A, r.X,
-                r.L, r.B, r.S, r.T, r.PC, r.SW, static_cast<unsigned long long>(r.F));
+  std::snprintf(line, sizeof line, "A=%06X X=%06X L=%06X B=%06X S=%06X T=%06X PC=%06X SW=%06X F=%012llX", r.A, r.X, r.L,
+                r.B, r.S, r.T, r.PC, r.SW, static_cast<unsigned long long>(r.F));
   return os << line;
 }
 

@@ -123,7 +123,8 @@ TEST_F(MachineTest, AnInstructionRunningPastTheEndOfMemoryStops) {
   machine.Regs().PC = Machine::kMemorySize - 2;
   const StopReason stop = machine.Run(5);
   EXPECT_EQ(stop.kind, StopKind::Error);
-  EXPECT_EQ(stop.message, std::string(Txt::MachineAddress) + "0FFFFE : " + std::string(Txt::MemoryOutOfRange) + "100000");
+  EXPECT_EQ(stop.message,
+            std::string(Txt::MachineAddress) + "0FFFFE : " + std::string(Txt::MemoryOutOfRange) + "100000");
 
   machine.Regs().PC = 0x200000;  // a jump outside memory that is not the return address
   EXPECT_EQ(machine.Run(5).message,
