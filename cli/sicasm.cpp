@@ -1,6 +1,8 @@
 // sicasm: the two passes of the workbench without its window.
 #include <sys/stat.h>
 
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
@@ -10,9 +12,10 @@
 #include "AtomicFile.h"
 #include "BuiltinOpTable.h"
 #include "ConversionError.h"
-#include "Encoding.h"
 #include "OpTableFile.h"
 #include "Platform.h"
+#include "SourceEncoding.h"
+#include "SourceReader.h"
 #include "Texts.h"
 #include "Workspace.h"
 
@@ -37,7 +40,9 @@ constexpr const char* kDefaultTable = "OPTABLE.tab";
 
 class TerminalPlatform : public Platform {
  public:
-  void ShowMessage(std::string_view text, std::string_view) override { std::cerr << Cp949ToUtf8(text) << '\n'; }
+  void ShowMessage(std::string_view text, std::string_view) override {
+    std::cerr << Cp949ToUtf8Lenient(text) << '\n';
+  }
 };
 
 struct Options {
@@ -105,10 +110,10 @@ std::string ToolMessage(const std::string& source, std::string_view line) {
     const std::string_view suffix = Txt::LineSuffix;
     if (digits > prefix.size() && line.substr(digits, suffix.size()) == suffix) {
       const std::string_view number = line.substr(prefix.size(), digits - prefix.size());
-      return source + ":" + std::string(number) + ": " + Cp949ToUtf8(line.substr(digits + suffix.size()));
+      return source + ":" + std::string(number) + ": " + Cp949ToUtf8Lenient(line.substr(digits + suffix.size()));
     }
   }
-  return Cp949ToUtf8(line);
+  return Cp949ToUtf8Lenient(line);
 }
 
 void PrintLog(const std::string& source, const Workspace& ws) {
@@ -122,15 +127,29 @@ std::string LinesText(const TextBuffer& buffer) {
   return text;
 }
 
+// "sicasm: 파일을 읽지 못했습니다 : x.sxe (파일이나 폴더가 없습니다)"; the name as the user gave it.
+void ReportFile(std::string_view what, const std::string& name, std::string_view detail) {
+  std::cerr << "sicasm: " << Cp949ToUtf8Lenient(what) << name << " (" << Cp949ToUtf8Lenient(detail) << ")\n";
+}
+
 // Writes a product file in the source's encoding; false after a message.
 bool WriteProduct(const std::string& path, const std::string& cp949, bool utf8) {
   std::string error;
   // Two calls rather than one with "utf8 ? converted : cp949", which would copy the whole text.
   const bool written =
-      utf8 ? WriteFileAtomically(path, Cp949ToUtf8(cp949), error) : WriteFileAtomically(path, cp949, error);
+      utf8 ? WriteFileAtomically(path, Cp949ToUtf8Lenient(cp949), error) : WriteFileAtomically(path, cp949, error);
   if (written) return true;
-  std::cerr << "sicasm: " << path << ": " << error << '\n';
+  ReportFile(Txt::FileWriteFailed, path, error);
   return false;
+}
+
+// Standard output written and flushed, every step checked: a closed pipe or a full disk must not
+// end in success with the object program lost.
+bool WriteStandardOutput(const std::string& text) {
+  errno = 0;
+  const bool ok = std::fwrite(text.data(), 1, text.size(), stdout) == text.size() && std::fflush(stdout) == 0;
+  if (!ok) ReportFile(Txt::FileWriteFailed, "<stdout>", FileReason(errno ? errno : EIO));
+  return ok;
 }
 
 }  // namespace
@@ -140,25 +159,30 @@ int main(int argc, char** argv) {
   int exit = 0;
   if (!ParseOptions(argc, argv, o, exit)) return exit;
 
+  // A closed pipe or a file-size limit must come back as a failed write that is reported, not as
+  // a signal that ends the process before it can say so.
+  std::signal(SIGPIPE, SIG_IGN);
+  std::signal(SIGXFSZ, SIG_IGN);
+
   TerminalPlatform platform;
   Workspace ws(platform);
   PrepareWorkspace(ws);
   if (!LoadTable(platform, o, ws)) return 2;
 
-  std::string bytes, error, text;
-  if (!ReadWholeFile(o.source, bytes, error)) {
-    std::cerr << "sicasm: " << o.source << ": " << error << '\n';
+  SourceFile file;
+  FileProblem problem;
+  std::string text;
+  if (!ReadSourceFile(o.source, file, problem)) {
+    ReportFile(problem.what, o.source, problem.detail);
     return 2;
   }
-  int badLine = 0;
-  if (!SourceToCp949(bytes, text, badLine)) {
-    std::cerr << "sicasm: " << o.source << ":" << badLine << ": a character that code page 949 cannot hold\n";
+  const bool utf8 = file.encoding != SourceEncoding::Cp949;
+  if (!SourceToCp949(std::move(file), text, problem)) {
+    ReportFile(problem.what, o.source, problem.detail);
     return 2;
   }
-  const bool utf8 = text != bytes;  // the source was converted from UTF-8
   ws.EditWindow.SetText(text);
-  // The file's bytes live on in EditWindow; two more copies would only raise the peak.
-  std::string().swap(bytes);
+  // The file's bytes live on in EditWindow; another copy would only raise the peak.
   std::string().swap(text);
   ws.Monitoring = !o.trace.empty();
 
@@ -177,13 +201,15 @@ int main(int argc, char** argv) {
     }
   } catch (const ConversionError& e) {
     PrintLog(o.source, ws);
-    std::cerr << o.source << ":" << e.Line() << ": " << Cp949ToUtf8(e.Reason()) << '\n';
+    std::cerr << o.source << ":" << e.Line() << ": " << Cp949ToUtf8Lenient(e.Reason()) << '\n';
   }
-  if (!o.listing.empty() && !WriteProduct(o.listing, LinesText(ws.ListWindow), utf8)) return 2;
+  // The listing first: a reader of standard output that stops early (| head) must not cost it.
+  // A pass 1 that failed leaves no listing, and an old one is worth more than an empty file.
+  const bool listingMade = ws.Pass1Ok || ws.ListWindow.Count() > 0;
+  if (!o.listing.empty() && listingMade && !WriteProduct(o.listing, LinesText(ws.ListWindow), utf8)) return 2;
   if (!o.trace.empty() && !WriteProduct(o.trace, trace, utf8)) return 2;
   if (!clean) return 1;  // no object program from a source with errors
   const std::string object = LinesText(ws.ObjectWindow);
   if (!o.object.empty()) return WriteProduct(o.object, object, false) ? 0 : 2;
-  std::fwrite(object.data(), 1, object.size(), stdout);
-  return std::fflush(stdout) == 0 ? 0 : 2;
+  return WriteStandardOutput(object) ? 0 : 2;
 }

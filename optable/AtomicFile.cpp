@@ -1,65 +1,185 @@
 #include "AtomicFile.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <filesystem>
-#include <system_error>
+#include <random>
 
-namespace fs = std::filesystem;
+#include "Texts.h"
 
-bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string& error) {
-  std::error_code ec;
-  if (fs::is_directory(path, ec)) {
-    error = std::strerror(EISDIR);
-    return false;
+namespace {
+
+// Enough for any sane chain of links; the system's own limit is of the same order.
+constexpr int kMaxLinkHops = 40;
+
+std::string Failed(std::string_view step, int err) {
+  std::string text(step);
+  return text.append(": ").append(FileReason(err));
+}
+
+std::string FolderOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// The file a path finally names, following symbolic links one at a time, so that saving through
+// a link replaces the file it names and leaves the link in place. A dangling link names the file
+// it would create.
+bool FollowLinks(const std::string& path, std::string& target, int& err) {
+  target = path;
+  for (int hop = 0; hop < kMaxLinkHops; ++hop) {
+    struct stat st {};
+    if (lstat(target.c_str(), &st) != 0) {
+      if (errno == ENOENT) return true;
+      err = errno;
+      return false;
+    }
+    if (!S_ISLNK(st.st_mode)) return true;
+    std::string link(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 4096) + 1, '\0');
+    const ssize_t n = readlink(target.c_str(), link.data(), link.size());
+    if (n < 0) {
+      err = errno;
+      return false;
+    }
+    link.resize(static_cast<std::size_t>(n));
+    target = (!link.empty() && link[0] == '/') ? link : FolderOf(target) + "/" + link;
   }
-  fs::path target(path);
-  fs::path temp = target;
-  temp += ".tmp~";
-  std::FILE* f = std::fopen(temp.c_str(), "wb");
-  if (!f) {
-    error = std::strerror(errno);
-    return false;
+  err = ELOOP;
+  return false;
+}
+
+// A name no other writer uses: created with O_EXCL, so an existing file or link of that name is
+// never opened, and a hidden name, so a file left by a crash does not clutter the folder's list.
+int CreateTemporary(const std::string& target, mode_t mode, std::string& temp) {
+  static thread_local std::mt19937_64 random{std::random_device{}()};
+  const std::string folder = FolderOf(target);
+  const std::size_t slash = target.rfind('/');
+  const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    char suffix[17];
+    const unsigned long long r = random();
+    for (int i = 0; i < 16; ++i) suffix[i] = "0123456789abcdef"[(r >> (4 * i)) & 15];
+    suffix[16] = '\0';
+    temp = folder + "/." + base + "." + suffix + ".tmp~";
+    const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode);
+    if (fd >= 0 || errno != EEXIST) return fd;
   }
-  bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-  int saved = errno;
-  ok = (std::fflush(f) == 0) && ok;
-  if (!ok) saved = errno;
-  ok = (std::fclose(f) == 0) && ok;
-  if (!ok) {
-    error = std::strerror(saved ? saved : EIO);
-    fs::remove(temp, ec);
-    return false;
-  }
-  fs::rename(temp, target, ec);
-  if (ec) {
-    error = ec.message();
-    fs::remove(temp, ec);
-    return false;
+  errno = EEXIST;
+  return -1;
+}
+
+bool WriteAll(int fd, std::string_view bytes, int& err) {
+  const char* p = bytes.data();
+  std::size_t left = bytes.size();
+  while (left > 0) {
+    const ssize_t n = write(fd, p, left);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      err = n < 0 ? errno : EIO;
+      return false;
+    }
+    p += n;
+    left -= static_cast<std::size_t>(n);
   }
   return true;
 }
 
-bool ReadWholeFile(const std::string& path, std::string& bytes, std::string& error) {
-  std::error_code ec;
-  if (fs::is_directory(path, ec)) {
-    error = std::strerror(EISDIR);
+FileStamp StampFrom(const struct stat& st) {
+  FileStamp stamp;
+  stamp.exists = true;
+  stamp.device = st.st_dev;
+  stamp.inode = st.st_ino;
+  stamp.size = static_cast<std::uint64_t>(st.st_size);
+  stamp.seconds = st.st_mtim.tv_sec;
+  stamp.nanoseconds = st.st_mtim.tv_nsec;
+  return stamp;
+}
+
+// The rename is only durable once the folder's entry is on disk. Some file systems cannot sync a
+// folder (EINVAL); the file itself is written and synced by then, so that is no failure.
+void SyncFolder(const std::string& folder) {
+  const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  fsync(fd);
+  close(fd);
+}
+
+}  // namespace
+
+FileStamp StampOf(const std::string& path) {
+  struct stat st {};
+  if (stat(path.c_str(), &st) != 0) return {};
+  return StampFrom(st);
+}
+
+bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string& error, FileStamp* written) {
+  int err = 0;
+  std::string target;
+  if (path.empty()) {
+    error = Failed(Txt::StepCreateTemp, ENOENT);
     return false;
   }
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) {
-    error = std::strerror(errno);
+  if (!FollowLinks(path, target, err)) {
+    error = FileReason(err);
     return false;
   }
-  bytes.clear();
-  // Grown by doubling, a large file would be copied about twice over on the way in.
-  if (const auto size = fs::file_size(path, ec); !ec) bytes.reserve(static_cast<std::size_t>(size));
-  char buf[1 << 16];
-  std::size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.append(buf, n);
-  bool ok = !std::ferror(f);
-  if (!ok) error = std::strerror(errno ? errno : EIO);
-  std::fclose(f);
-  return ok;
+  struct stat old {};
+  const bool exists = stat(target.c_str(), &old) == 0;
+  if (exists && S_ISDIR(old.st_mode)) {
+    error = FileReason(EISDIR);
+    return false;
+  }
+  if (exists && !S_ISREG(old.st_mode)) {
+    error = std::string(Txt::ReasonNotRegular);
+    return false;
+  }
+  // A read-only file stays read-only: replacing it by rename would need only the folder's
+  // permission, which is not what the file's owner said.
+  if (exists && faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) {
+    error = FileReason(errno);
+    return false;
+  }
+
+  std::string temp;
+  const int fd = CreateTemporary(target, exists ? (old.st_mode & 07777) : 0666, temp);
+  if (fd < 0) {
+    error = Failed(Txt::StepCreateTemp, errno);
+    return false;
+  }
+  auto fail = [&](std::string_view step, int code) {
+    close(fd);
+    unlink(temp.c_str());
+    error = Failed(step, code);
+    return false;
+  };
+  if (exists) {
+    // The creation mode went through the umask; the old file's mode is what the user chose. The
+    // owner can only be kept where the system permits it (root, or a group one belongs to).
+    if (fchmod(fd, old.st_mode & 07777) != 0) return fail(Txt::StepCreateTemp, errno);
+    if (fchown(fd, old.st_uid, old.st_gid) != 0 && fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0) {
+      // keeps the writer's own group: nothing better is allowed
+    }
+  }
+  if (!WriteAll(fd, bytes, err)) return fail(Txt::StepWrite, err);
+  if (fsync(fd) != 0) return fail(Txt::StepSync, errno);
+  struct stat now {};
+  if (fstat(fd, &now) != 0) return fail(Txt::StepSync, errno);
+  if (close(fd) != 0) {
+    err = errno;
+    unlink(temp.c_str());
+    error = Failed(Txt::StepSync, err);
+    return false;
+  }
+  if (rename(temp.c_str(), target.c_str()) != 0) {
+    err = errno;
+    unlink(temp.c_str());
+    error = Failed(Txt::StepReplace, err);
+    return false;
+  }
+  SyncFolder(FolderOf(target));
+  if (written) *written = StampFrom(now);
+  return true;
 }

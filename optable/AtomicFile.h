@@ -1,11 +1,43 @@
 #pragma once
+// The one way this system writes a file and the plain way it reads one. Every file written (a
+// source, OPTABLE.tab, OPTABLE.ta, a listing, an object program) goes through
+// WriteFileAtomically, so that no failure anywhere can leave a cut or empty file behind.
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
-/// Writes bytes to path through a temporary file in the same folder that is renamed over the old
-/// file, so a failed write never leaves a truncated file behind. On failure the old file is as it
-/// was, error holds the reason, and the result is false.
-bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string& error);
+/// One version of a file on disk: when any field changes, someone has written the file since.
+struct FileStamp {
+  bool exists = false;
+  std::uint64_t device = 0, inode = 0, size = 0;
+  std::int64_t seconds = 0, nanoseconds = 0;  ///< time of the last change to the contents
+  bool operator==(const FileStamp&) const = default;
+};
 
-/// Reads a whole file. False with a reason when it cannot be opened or read (a folder included).
+/// The stamp of the file path names, symbolic links followed; exists is false when there is none.
+FileStamp StampOf(const std::string& path);
+
+/// The system's reason for errno value err, as a code page 949 text the user can read.
+std::string FileReason(int err);
+
+/// Writes bytes as the file path names, the way careful editors do: a temporary file with a
+/// unique name is created exclusively in the target's folder, written, flushed and synced, given
+/// the old file's mode (and owner, where the system permits), then renamed over the target and
+/// the folder synced. A symbolic link is followed (the file it names is replaced, the link stays);
+/// a target that is not a regular file, or a file the caller may not write, is refused.
+///
+/// On failure the old file is byte for byte as it was, no temporary file is left, error holds
+/// the failed step and the system's reason (code page 949) and the result is false. On success
+/// written (when given) receives the new file's stamp.
+bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string& error,
+                         FileStamp* written = nullptr);
+
+/// Reads at most limit bytes of a regular file or a pipe into bytes; more is set when the file
+/// held more than that. Folders, devices and sockets are refused without reading a byte, so
+/// /dev/zero or a folder never fills memory. False with the reason (code page 949) on failure.
+bool ReadFilePrefix(const std::string& path, std::size_t limit, std::string& bytes, bool& more,
+                    std::string& error);
+
+/// Reads a whole regular file or pipe (ReadFilePrefix without a limit).
 bool ReadWholeFile(const std::string& path, std::string& bytes, std::string& error);

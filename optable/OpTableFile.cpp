@@ -55,14 +55,18 @@ std::string EncodeOpTable(const TextTable& table) {
 
 bool LoadOpTableFile(Platform& platform, const std::string& fileName, TextTable& table) {
   std::string image, error;
-  if (!ReadWholeFile(fileName, image, error)) {
+  bool more = false;
+  // Only the 99 records are ever used: a table file of any size costs 3960 bytes of memory.
+  if (!ReadFilePrefix(fileName, OpFileSize, image, more, error)) {
     platform.ShowMessage(Txt::OpTableMissing, Txt::ErrorMessageTitle);
     return false;
   }
   DecodeOpTable(image, table);
-  if (image.size() != static_cast<std::size_t>(OpFileSize)) {
+  if (more || image.size() != static_cast<std::size_t>(OpFileSize)) {
+    const FileStamp stamp = StampOf(fileName);
+    const std::string size = more && stamp.exists ? std::to_string(stamp.size) : more ? "> 3960" : std::to_string(image.size());
     std::string text(Txt::OpTableWrongSize);
-    text.append(fileName).append(" (").append(std::to_string(image.size())).append(")");
+    text.append(fileName).append(" (").append(size).append(")");
     platform.ShowMessage(text, Txt::ErrorMessageTitle);
   }
   return true;

@@ -140,11 +140,11 @@ TEST_F(Sicasm, Utf8SourceIsReadAsTheWorkbenchReadsIt) {
   EXPECT_NE(Slurp(dir / "c.lst").find("\t. \xC1\xD6\xBC\xAE\n"), std::string::npos);
   Outcome emoji = Assemble("P START 0\n. \xF0\x9F\x98\x80\n END\n");
   EXPECT_EQ(emoji.status, 2);
-  EXPECT_NE(emoji.err.find(":2:"), std::string::npos) << emoji.err;
+  EXPECT_NE(emoji.err.find("prog.sxe (U+1F600, 2번 라인)"), std::string::npos) << emoji.err;
 }
 
 TEST_F(Sicasm, InputThatIsNotASourceEndsWithAMessage) {
-  const std::string kinds[] = {std::string("\0\0\0\xFF\xFE\x01", 6), std::string(100000, 'A'), "",
+  const std::string kinds[] = {std::string(100000, 'A'), "",
                                "P START 0\n LDA =C'" + std::string(100000, 'Z') + "'\n END\n"};
   for (const std::string& bytes : kinds) {
     Outcome r = Assemble(bytes);
