@@ -53,6 +53,27 @@ std::string EncodeOpTable(const TextTable& table) {
   return image;
 }
 
+int FitOpTableCells(TextTable& table) {
+  int cut = 0;
+  for (int row = 1; row <= OpRecordCount; ++row) {
+    for (int col = 0; col < 5; ++col) {
+      const std::string& cell = table.Cell(col, row);
+      const std::size_t width = static_cast<std::size_t>(kFields[col].width);
+      if (cell.size() <= width) continue;
+      // A lead byte (81-FE) begins a two-byte character; anything else is one byte.
+      std::size_t end = 0;
+      while (true) {
+        const std::size_t next = end + (static_cast<unsigned char>(cell[end]) >= 0x81 ? 2 : 1);
+        if (next > width) break;
+        end = next;
+      }
+      table.SetCell(col, row, cell.substr(0, end));
+      ++cut;
+    }
+  }
+  return cut;
+}
+
 bool LoadOpTableFile(Platform& platform, const std::string& fileName, TextTable& table) {
   std::string image, error;
   bool more = false;

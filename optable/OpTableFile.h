@@ -27,6 +27,11 @@ inline constexpr int OpFileSize = OpRecordSize * OpRecordCount;
 void DecodeOpTable(std::string_view image, TextTable& table);
 /// Encodes rows 1..99 of a five-column table as the 3960-byte file image.
 std::string EncodeOpTable(const TextTable& table);
+/// Cuts every cell of rows 1..99 that is longer than its field at the last whole code page 949
+/// character that fits, so the writer never splits a character it is given. Cells that fit stay
+/// as they are, even one that ends in half a character read from a file. Returns how many cells
+/// were cut.
+int FitOpTableCells(TextTable& table);
 
 /// Reads the named file into rows 1..99 of table. When it cannot be opened, the missing-file box
 /// is shown and the table is unchanged; a file of the wrong size is read as far as it goes and

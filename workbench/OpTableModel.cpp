@@ -46,6 +46,11 @@ bool OpTableModel::setData(const QModelIndex& index, const QVariant& value, int 
   // A cell loaded from a file may end in half a Korean character, which shows as a substitute;
   // leaving the cell unchanged must keep its bytes, not store the substitute.
   if (text == data(index, Qt::EditRole).toString()) return true;
+  // A NUL would end the field in the file and silently drop what follows it.
+  if (text.contains(QChar(0))) {
+    emit EditRefused(0);
+    return false;
+  }
   bool ok = false;
   const std::string bytes = ToCp949(text, &ok);
   if (!ok) {

@@ -26,7 +26,8 @@ class OpTableModel : public QAbstractTableModel {
   void Refresh();
 
  signals:
-  /// codePoint is the first character of the refused text that code page 949 lacks.
+  /// codePoint is the first character of the refused text that code page 949 lacks, or 0 for a
+  /// text holding a NUL.
   void EditRefused(char32_t codePoint);
 
  private:

@@ -106,8 +106,15 @@ void TForm3::LoadCells(const char* fileName) {
   if (LoadOpTableFile(platform_, fileName, cells_)) model_->Refresh();
 }
 
+// A cell longer than its field is cut where a character ends, not inside one, and the user is
+// told: the grid then shows what the file holds.
 bool TForm3::SaveCells(const char* fileName) {
   StringGrid1->CommitOpenEditor();
+  const int cut = FitOpTableCells(cells_);
+  if (cut > 0) {
+    model_->Refresh();
+    platform_.ShowMessage(std::string(Txt::CellCut) + std::to_string(cut), Txt::ErrorMessageTitle);
+  }
   return SaveOpTableFile(platform_, fileName, cells_);
 }
 
@@ -124,6 +131,10 @@ void TForm3::TempOpenClick() { LoadCells(kTempFile); }
 void TForm3::TempSaveClick() { SaveCells(kTempFile); }
 
 void TForm3::ShowRefusedEdit(char32_t codePoint) {
+  if (codePoint == 0) {
+    platform_.ShowMessage(Txt::CellNul, Txt::ErrorMessageTitle);
+    return;
+  }
   std::string text(Txt::CharNotEncodable);
   text += QStringLiteral("U+%1")
               .arg(static_cast<uint>(codePoint), 4, 16, QLatin1Char('0'))

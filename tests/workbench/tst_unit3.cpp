@@ -62,6 +62,8 @@ class TestUnit3 : public QObject {
   void cellsAreKeptAfterCloseAndReopen();
   void characterOutsideTheCodePageIsRefused();
   void untouchedCellKeepsHalfACharacter();
+  void longCellIsCutAtACharacterAndTheUserIsTold();
+  void nulInACellIsRefused();
 
  private:
   void ShowForm();
@@ -333,6 +335,31 @@ void TestUnit3::untouchedCellKeepsHalfACharacter() {
   QTRY_VERIFY(!editor);
   QCOMPARE(form_->Cells().Cell(4, 1), effect.substr(0, 20));
   QVERIFY(platform_.boxes.empty());
+}
+
+void TestUnit3::longCellIsCutAtACharacterAndTheUserIsTold() {
+  ShowForm();
+  QString eleven;
+  for (int i = 0; i < 11; ++i) eleven += QString::fromUtf8("\xEA\xB0\x80");
+  TypeIntoCell(7, 4, QStringLiteral("x") + eleven);  // 23 bytes for a field of 20
+  QTest::mouseClick(form_->TempSave, Qt::LeftButton);
+  QCOMPARE(platform_.boxes.size(), std::size_t(1));
+  QCOMPARE(platform_.boxes[0].text, std::string(Txt::CellCut) + "1");
+  std::string nine;
+  for (int i = 0; i < 9; ++i) nine += "\xB0\xA1";
+  QCOMPARE(form_->Cells().Cell(4, 7), "x" + nine);  // 19 bytes: the tenth would be split
+  QCOMPARE(Shown(7, 4), QStringLiteral("x") + eleven.left(9));
+  QCOMPARE(ReadFile("OPTABLE.ta").substr(6 * 40 + 20, 20), "x" + nine + std::string(1, '\0'));
+}
+
+void TestUnit3::nulInACellIsRefused() {
+  ShowForm();
+  TypeIntoCell(8, 1, "m");
+  QAbstractItemModel* model = form_->StringGrid1->model();
+  QVERIFY(!model->setData(model->index(7, 1), QString("a") + QChar(0) + "b"));
+  QTRY_COMPARE(platform_.boxes.size(), std::size_t(1));
+  QCOMPARE(platform_.boxes[0].text, std::string(Txt::CellNul));
+  QCOMPARE(form_->Cells().Cell(1, 8), std::string("m"));
 }
 
 QTEST_MAIN(TestUnit3)
