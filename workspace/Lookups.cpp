@@ -47,9 +47,31 @@ void AddModRecord(Workspace& ws, std::string_view start, std::string_view length
   ++ws.ModCount;
 }
 
+namespace {
+
+// A message quotes the operand it is about; a line of megabytes would make a log line of
+// megabytes. The cut falls where a code page 949 character ends.
+constexpr std::size_t kMaxMessageBytes = 200;
+
+std::string_view ShortMessage(std::string_view message, bool& cut) {
+  cut = message.size() > kMaxMessageBytes;
+  if (!cut) return message;
+  std::size_t end = 0;
+  while (true) {
+    const std::size_t next = end + (static_cast<unsigned char>(message[end]) >= 0x81 ? 2 : 1);
+    if (next > kMaxMessageBytes) break;
+    end = next;
+  }
+  return message.substr(0, end);
+}
+
+}  // namespace
+
 void ReportError(Workspace& ws, std::string_view message) {
+  bool cut = false;
   std::string line(Txt::ErrorPrefix);
-  line.append(ToDecText(ws.SrcLineNo + 1)).append(Txt::LineSuffix).append(message);
+  line.append(ToDecText(ws.SrcLineNo + 1)).append(Txt::LineSuffix).append(ShortMessage(message, cut));
+  if (cut) line.append("...");
   ws.MessageWindow.Append(line);
   ++ws.ErrorCount;
 }
