@@ -173,6 +173,7 @@ TEXTS = [
     ("ReasonClosed", "출력이 닫혔습니다"),
     ("ReasonChangedOnDisk", "파일을 연 뒤에 다른 프로그램이 파일을 바꾸었습니다"),
     ("CharNotInCodePage", "코드 페이지 949에 없는 문자가 있습니다 : "),
+    ("CharNotEditable", "편집기가 그대로 보여 줄 수 없는 문자가 있습니다 : "),
     ("StepCreateTemp", "임시 파일 만들기"),
     ("StepWrite", "쓰기"),
     ("StepSync", "디스크에 기록"),
@@ -182,7 +183,8 @@ TEXTS = [
     ("SourceLimit", "소스 파일은 50 MB까지 읽습니다"),
     ("ChangedOnDiskText", "파일이 디스크에서 바뀌었습니다. 다른 프로그램이 바꾼 내용을 지우고 덮어쓰시겠습니까?"),
     ("MenuReloadFile", "다시 읽기(&R)"),
-    ("CellCut", "칸에 다 들어가지 않아 글자 경계에서 잘랐습니다 : "),
+    ("ButtonOverwrite", "덮어쓰기"),
+    ("CellCut", "칸에 다 들어가지 않는 글자를 글자 경계에서 잘라 냈습니다. 잘린 칸 : "),
     ("CellNul", "칸에 NUL 문자는 넣을 수 없습니다"),
     # the find dialog of the workbench window
     ("FindCaption", "찾기"),

@@ -3,7 +3,11 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QStringList>
+
+#include "Cp949.h"
+#include "Texts.h"
 
 namespace {
 
@@ -35,6 +39,15 @@ WorkbenchPlatform::Answer QtPlatform::AskYesNoCancel(const QString& text, const 
     default:
       return Answer::Cancel;
   }
+}
+
+bool QtPlatform::AskOverwrite(const QString& text, const QString& title) {
+  QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::NoButton, owner_);
+  QPushButton* overwrite = box.addButton(FromCp949(Txt::ButtonOverwrite), QMessageBox::AcceptRole);
+  box.addButton(QMessageBox::Cancel);
+  box.setDefaultButton(QMessageBox::Cancel);
+  box.exec();
+  return box.clickedButton() == overwrite;
 }
 
 std::optional<QString> QtPlatform::ChooseOpenFileName() {

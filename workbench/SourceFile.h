@@ -1,23 +1,34 @@
 #pragma once
+// The window's side of the core's source reader and file writer: the same rules as sicasm, with
+// the text as the editor holds it.
 #include <QString>
 
-/// How a source file's bytes are encoded; it is saved back the way it was read.
-enum class SourceEncoding { Cp949, Utf8, Utf8WithBom };
+#include "AtomicFile.h"
+#include "SourceReader.h"
+
+class QTextDocument;
 
 struct SourceText {
   QString text;  ///< lines separated by LF
   SourceEncoding encoding = SourceEncoding::Cp949;
+  FileStamp stamp;  ///< the file as it was read, to tell later whether someone changed it
 };
 
-/// Larger files are refused: a source of this size is no assembly program a person edits.
-inline constexpr qint64 MaxSourceBytes = 50LL * 1024 * 1024;
-
-/// Reads a whole source. Its bytes are code page 949 unless they are not valid code page 949 but
-/// are valid UTF-8 (or begin with the UTF-8 byte order mark). CR LF, a lone CR and a lone LF all
-/// end a line. Throws FileError: CannotRead when the file cannot be opened or read, Refused for
-/// a file over MaxSourceBytes or one that is no text in either encoding (NUL bytes, say).
+/// Reads a whole source with the core's reader (ReadSourceFile). Throws FileError: CannotRead when
+/// the file cannot be opened or read (the message names the system's reason), Refused for a file
+/// over MaxSourceBytes, one that is no text in either encoding, or one holding a character the
+/// editor cannot keep as it is (U+2029, U+FDD0, U+FDD1: the editor would make line breaks of them).
 SourceText ReadSourceFile(const QString& path);
 
-/// Writes a text atomically, lines ended by CR LF, in the given encoding. A character the encoding
-/// cannot hold stops the save before anything is written. Throws FileError (CannotWrite).
-void WriteSourceFile(const QString& path, const QString& text, SourceEncoding encoding);
+/// Writes a text with the core's writer, lines ended by CR LF, in the given encoding; returns the
+/// new file's stamp. A character the encoding cannot hold stops the save before anything is
+/// written, and the message names it and its line. Throws FileError (CannotWrite); the old file
+/// is then as it was.
+FileStamp WriteSourceFile(const QString& path, const QString& text, SourceEncoding encoding);
+
+/// The editor's text exactly as it shows it, lines separated by LF: unlike toPlainText, a
+/// no-break space stays a no-break space and a line separator stays a line separator.
+QString ShownText(const QTextDocument& document);
+
+/// The file name as the system takes it.
+std::string LocalPath(const QString& path);

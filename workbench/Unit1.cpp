@@ -95,6 +95,7 @@ void TMainForm::CreateActions() {
   make(mOpenFile, "mOpenFile", Txt::MenuOpenFile, QKeySequence(Qt::CTRL | Qt::Key_O));
   make(mSaveFile, "mSaveFile", Txt::MenuSaveFile, QKeySequence(Qt::ALT | Qt::Key_S));
   make(mSaveAsFile, "mSaveAsFile", Txt::MenuSaveAsFile);
+  make(mReloadFile, "mReloadFile", Txt::MenuReloadFile);
   make(mPrintSetup, "mPrintSetup", Txt::MenuPrintSetup);
   make(mPrint, "mPrint", Txt::MenuPrint);
   make(mExit, "mExit", Txt::MenuExit, QKeySequence(Qt::ALT | Qt::Key_X));
@@ -113,7 +114,7 @@ void TMainForm::CreateMenus() {
   QMenuBar* MainMenu1 = menuBar();
   MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
   QMenu* file = MainMenu1->addMenu(T(Txt::MenuFile));
-  file->addActions({mNewFile, mOpenFile, mSaveFile, mSaveAsFile});
+  file->addActions({mNewFile, mOpenFile, mSaveFile, mSaveAsFile, mReloadFile});
   file->addSeparator();
   file->addActions({mPrintSetup, mPrint});
   file->addSeparator();
@@ -435,6 +436,7 @@ void TMainForm::ConnectHandlers() {
   ConnectCommand(mOpenFile, &TMainForm::mOpenFileClick);
   ConnectCommand(mSaveFile, &TMainForm::mSaveFileClick);
   ConnectCommand(mSaveAsFile, &TMainForm::mSaveAsFileClick);
+  ConnectCommand(mReloadFile, &TMainForm::mReloadFileClick);
   ConnectCommand(mExit, &TMainForm::mExitClick);
   ConnectCommand(mCut, &TMainForm::mCutClick);
   ConnectCommand(mCopy, &TMainForm::mCopyClick);

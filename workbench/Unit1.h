@@ -51,6 +51,10 @@ class TMainForm : public QMainWindow {
   QString FileName;
   bool IsNewFile = true;
   SourceEncoding FileEncoding = SourceEncoding::Cp949;
+  /// The file as this window last read or wrote it, and its name: a save over it asks first when
+  /// the file on disk is no longer that one.
+  FileStamp FileOnDisk;
+  QString FileOnDiskName;
 
   // Components.
   QToolBar* ToolBar1;
@@ -70,7 +74,7 @@ class TMainForm : public QMainWindow {
   QListWidget* DirectoryListBox1;
   QListWidget* FileListBox1;
   QComboBox* FilterComboBox1;
-  QAction *mNewFile, *mOpenFile, *mSaveFile, *mSaveAsFile, *mPrintSetup, *mPrint, *mExit;
+  QAction *mNewFile, *mOpenFile, *mSaveFile, *mSaveAsFile, *mReloadFile, *mPrintSetup, *mPrint, *mExit;
   QAction *mCut, *mCopy, *mPaste, *mDelete, *mSelectAll, *mSearch, *mSerchNext, *mMakeOPtab, *mHelp;
   /// The machine's page in PageControl2 and its menu's commands.
   MachinePage* MachinePage1 = nullptr;
@@ -100,6 +104,9 @@ class TMainForm : public QMainWindow {
   void mOpenFileClick();
   void mSaveFileClick();
   void mSaveAsFileClick();
+  /// Reads the document's file again (after the modified-text check), for a file another program
+  /// changed.
+  void mReloadFileClick();
   void FileListBox1DblClick();
   void mExitClick();
   /// The close handler: true when the window may close.
@@ -145,6 +152,9 @@ class TMainForm : public QMainWindow {
   void ConnectCommand(QToolButton* button, void (TMainForm::*handler)());
 
   bool CheckModified();
+  /// Writes the editor's text to name; false when the user chose not to overwrite a file another
+  /// program changed since this window read or wrote it.
+  bool WriteDocument(const QString& name);
   void OpenSource(const QString& name, const QString& previousName);
   void AddLineCount();
   QAction* ActionForKey(const QKeyEvent* event) const;

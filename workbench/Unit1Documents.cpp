@@ -53,8 +53,21 @@ bool TMainForm::SaveSource() {
     FileName = *chosen;
     IsNewFile = false;
   }
-  WriteSourceFile(FileName, EditWindow->toPlainText(), FileEncoding);
+  if (!WriteDocument(FileName)) return false;
   EditWindow->document()->setModified(false);
+  return true;
+}
+
+bool TMainForm::WriteDocument(const QString& name) {
+  if (name == FileOnDiskName && FileOnDisk.exists) {
+    const FileStamp now = StampOf(LocalPath(name));
+    if (now.exists && now != FileOnDisk &&
+        !platform_.AskOverwrite(name + QStringLiteral("\n\n") + FromCp949(Txt::ChangedOnDiskText),
+                                FromCp949(Txt::AssemblerTitle)))
+      return false;
+  }
+  FileOnDisk = WriteSourceFile(name, ShownText(*EditWindow->document()), FileEncoding);
+  FileOnDiskName = name;
   return true;
 }
 
@@ -72,6 +85,8 @@ void TMainForm::mNewFileClick() {
   ResetSymTab(ws_);
   ResetLitTab(ws_);
   FileEncoding = SourceEncoding::Cp949;
+  FileOnDisk = {};
+  FileOnDiskName.clear();
   mirror_.Show();
   EditWindow->document()->setModified(false);
 }
@@ -98,6 +113,8 @@ void TMainForm::OpenSource(const QString& name, const QString& previousName) {
   if (unreadable) throw *unreadable;
   mirror_.SetBoxText(EditWindow, source->text);
   FileEncoding = source->encoding;
+  FileOnDisk = source->stamp;
+  FileOnDiskName = name;
   IsNewFile = false;
   EditWindow->document()->setModified(false);
 }
@@ -141,9 +158,15 @@ void TMainForm::mSaveAsFileClick() {
   if (!chosen) return;
   saveDialogName_ = *chosen;
   FileName = *chosen;
-  WriteSourceFile(FileName, EditWindow->toPlainText(), FileEncoding);
+  if (!WriteDocument(FileName)) return;
   EditWindow->document()->setModified(false);
   browser_->ReReadFiles();
+}
+
+void TMainForm::mReloadFileClick() {
+  if (IsNewFile || !CheckModified()) return;
+  OpenSource(FileName, FileName);
+  AddLineCount();
 }
 
 void TMainForm::mExitClick() { close(); }

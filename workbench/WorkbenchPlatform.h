@@ -29,6 +29,11 @@ class WorkbenchPlatform : public Platform {
   virtual void ShowText(const QString& text, const QString& title) = 0;
   /// The question box: Yes, No and Cancel with the warning icon.
   virtual Answer AskYesNoCancel(const QString& text, const QString& title) = 0;
+  /// Asks whether to overwrite a file someone else changed: true to overwrite, false to cancel.
+  /// Answered by the question box unless a platform has a box with those two buttons.
+  virtual bool AskOverwrite(const QString& text, const QString& title) {
+    return AskYesNoCancel(text, title) == Answer::Yes;
+  }
   /// The plain open dialog; nothing when cancelled. It accepts a name that does not exist.
   virtual std::optional<QString> ChooseOpenFileName() = 0;
   /// The save dialog; nothing when cancelled.

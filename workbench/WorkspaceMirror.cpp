@@ -4,6 +4,7 @@
 #include <QTextDocument>
 
 #include "Cp949.h"
+#include "SourceFile.h"
 #include "TextBuffer.h"
 #include "TextTableModel.h"
 
@@ -20,7 +21,7 @@ void WorkspaceMirror::AddGrid(TextTableModel* model) { grids_.push_back(model); 
 void WorkspaceMirror::ReadBack() {
   for (Entry& e : boxes_) {
     if (!e.readBack || !e.edited) continue;
-    e.buffer->SetText(ToCp949(e.box->toPlainText()));
+    e.buffer->SetText(ToCp949(ShownText(*e.box->document())));
     e.shown = e.buffer->Text("\n");
     e.edited = false;
   }

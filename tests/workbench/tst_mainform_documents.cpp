@@ -286,7 +286,7 @@ void MainFormDocuments::refusedFileChangesNothing_data() {
   QTest::addColumn<QString>("message");
   QTest::newRow("NUL bytes") << QByteArray("LDA\0\x01\x02", 6) << qint64(0) << Ui(Txt::FileNotText);
   QTest::newRow("neither encoding") << QByteArray("LDA \x80\xFF\xFE\n") << qint64(0) << Ui(Txt::FileNotText);
-  QTest::newRow("over 50 MB") << QByteArray("LDA") << MaxSourceBytes + 1 << Ui(Txt::FileTooLarge);
+  QTest::newRow("over 50 MB") << QByteArray("LDA") << qint64(MaxSourceBytes) + 1 << Ui(Txt::FileTooLarge);
 }
 
 void MainFormDocuments::refusedFileChangesNothing() {
