@@ -205,8 +205,8 @@ int main(int argc, char** argv) {
   }
   // The listing first: a reader of standard output that stops early (| head) must not cost it.
   // A pass 1 that failed leaves no listing, and an old one is worth more than an empty file.
-  const bool listingMade = ws.Pass1Ok || ws.ListWindow.Count() > 0;
-  if (!o.listing.empty() && listingMade && !WriteProduct(o.listing, LinesText(ws.ListWindow), utf8)) return 2;
+  const bool writeListing = ws.Pass1Ok || ws.ListWindow.Count() > 0 || !FileExists(o.listing);
+  if (!o.listing.empty() && writeListing && !WriteProduct(o.listing, LinesText(ws.ListWindow), utf8)) return 2;
   if (!o.trace.empty() && !WriteProduct(o.trace, trace, utf8)) return 2;
   if (!clean) return 1;  // no object program from a source with errors
   const std::string object = LinesText(ws.ObjectWindow);

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "Assembler.h"
@@ -18,7 +19,10 @@ namespace {
 
 std::string Folder() {
   static const std::string folder = [] {
-    char name[] = "/tmp/fuzz-sicasm-XXXXXX";
+    // In memory where there is such a folder: the writer syncs every file, and a disk would make
+    // that the whole cost of a run.
+    char name[] = "/dev/shm/fuzz-sicasm-XXXXXX";
+    if (access("/dev/shm", W_OK) != 0) std::memcpy(name, "/tmp/fuzz-sicasm-XXXXXX", 24);
     if (!mkdtemp(name)) std::abort();
     return std::string(name);
   }();

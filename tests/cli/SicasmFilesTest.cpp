@@ -18,7 +18,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kProgram = "P START 1000\n LDA #3\n RSUB\n END P\n";
+constexpr const char* kProgram = "P START 1000\n LDA #3\n RSUB\n END\n";
 constexpr const char* kObject = "HP     001000000006\nT001000060100034F0000\nE001000\n";
 
 struct Outcome {
