@@ -8,7 +8,7 @@
 
 #include "AtomicFile.h"
 #include "Disassembler.h"
-#include "Encoding.h"
+#include "SourceEncoding.h"
 #include "FileDevices.h"
 #include "LinkingLoader.h"
 #include "Machine.h"
@@ -51,7 +51,7 @@ bool ParseHex(const std::string& t, std::uint32_t& out) {
   return true;
 }
 
-void Say(std::string_view cp949) { std::cerr << Cp949ToUtf8(cp949) << '\n'; }
+void Say(std::string_view cp949) { std::cerr << Cp949ToUtf8Lenient(cp949) << '\n'; }
 
 }  // namespace
 
