@@ -4,6 +4,9 @@
 
 #include "Constants.h"
 #include "ConversionError.h"
+#include "Expression.h"
+#include "ExpressionNames.h"
+#include "ExpressionSteps.h"
 #include "Fields.h"
 #include "HexText.h"
 #include "Lookups.h"
@@ -84,9 +87,12 @@ struct Target {
     Absolute,   // the value of an absolute symbol
     Number,     // a number as written, or a difference of two names
     Undefined,  // a name no statement defines
+    External,   // leans on names of other control sections: the loader completes it
   } kind;
   std::uint32_t address = 0;
   std::int64_t number = 0;
+  bool moves = false;                     // External: a relative part moves with this section too
+  std::vector<ExternalTerm> externals{};  // External: the names, with their signs
 };
 
 bool LooksLikeName(std::string_view text) {
@@ -104,8 +110,13 @@ Target ResolveTarget(const Workspace& ws, const std::string& operand, const std:
     const std::uint32_t value = HexValue(ws.SYMtab.Cell(1, symbol));
     return {IsAbsoluteSymbol(ws, symbol) ? Target::Absolute : Target::Relative, value, value};
   }
-  if (const int literal = FindLiteral(ws, operand); literal != 0)
+  if (const int literal = operand == "=*" ? FindLocationLiteral(ws) : FindLiteral(ws, operand); literal != 0)
     return {Target::Relative, HexValue(ws.LTtab.Cell(1, literal))};
+  if (ws.Layout.Current().IsReferenced(operand)) {
+    Target t{Target::External};
+    t.externals.push_back({operand, 1});
+    return t;
+  }
   if (LooksLikeName(operand)) {
     // A name that is not defined; a few read as numbers ("X1F", "$10") and stay numbers.
     try {
@@ -166,6 +177,7 @@ bool EncodeFormat3(Workspace& ws, const Target& target, std::string& field, bool
         return Reject(ws, Txt::OperandOutOfRange, written);
       field = ToHexText(static_cast<std::int32_t>(target.number) & 0xFFF, 3);
       return true;
+    case Target::External: return Reject(ws, Txt::ExternalNeedsFormat4, written);
     case Target::Undefined: break;
   }
   return false;
@@ -190,9 +202,46 @@ bool EncodeFormat4(Workspace& ws, const Target& target, std::string& field, std:
         return Reject(ws, Txt::OperandOutOfRange, written);
       field = ToHexText(static_cast<std::int32_t>(target.number) & 0xFFFFF, 5);
       return true;
+    case Target::External: {
+      if (target.number < 0 || target.number > 0xFFFFF) return Reject(ws, Txt::OperandOutOfRange, written);
+      field = ToHexText(static_cast<std::int32_t>(target.number), 5);
+      const std::string fieldAddress = HexCalc(ws, ws.LocCtr, "1", '+');
+      if (target.moves) AddModRecord(ws, fieldAddress, "05", "");
+      for (const ExternalTerm& t : target.externals)
+        AddModRecord(ws, fieldAddress, "05", (t.sign > 0 ? "+" : "-") + t.name);
+      return true;
+    }
     case Target::Undefined: break;
   }
   return false;
+}
+
+// Whether an operand is an expression the plain readings (a name, a number, A-B, a literal)
+// do not take.
+bool IsExpressionOperand(std::string_view operand) {
+  std::int64_t number;
+  return !operand.empty() && operand[0] != '=' && LooksLikeExpression(operand) && !ReadNumber(operand, number);
+}
+
+// The target of an expression operand; false after an error line.
+bool EvaluateTarget(Workspace& ws, const std::string& operand, Target& target) {
+  const ExprResult r = EvaluateOperand(ws, operand, NameStage::Pass2);
+  if (r.error == ExprError::Undefined) return Reject(ws, r.subject, Txt::Undefined);
+  if (!r.Ok()) {
+    ReportExpressionError(ws, r, operand, Txt::Undefined);
+    return false;
+  }
+  const ExprValue& v = r.value;
+  if (!v.externals.empty()) {
+    target = Target{Target::External, 0, v.value, v.relative, v.externals};
+  } else if (v.relative) {
+    if (v.value < 0 || v.value > 0xFFFFFFFFLL) return Reject(ws, Txt::AddressOutOfRange, operand);
+    target = Target{Target::Relative, static_cast<std::uint32_t>(v.value)};
+  } else {
+    // An absolute expression is used like a number, as a difference of two names always was.
+    target = Target{Target::Number, 0, v.value};
+  }
+  return true;
 }
 
 // Splits "#", "@" and ",X" off a compact operand into AddrFlags; what is left names the target.
@@ -259,7 +308,12 @@ bool EncodeInstruction(Workspace& ws) {
     std::string undefined;
     absoluteValue = SymbolDifference(ws, operand, difference, undefined);
   }
-  const Target target = ResolveTarget(ws, operand, absoluteValue ? &difference : nullptr);
+  Target target{Target::None};
+  if (!absoluteValue && IsExpressionOperand(operand)) {
+    if (!EvaluateTarget(ws, operand, target)) return false;
+  } else {
+    target = ResolveTarget(ws, operand, absoluteValue ? &difference : nullptr);
+  }
   if (target.kind == Target::Undefined) return Reject(ws, operand, Txt::Undefined);
 
   std::string field;

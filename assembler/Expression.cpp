@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "OperandLexer.h"
+
 namespace {
 
 constexpr std::int64_t kLimit = 0xFFFFFFFFLL;  // past 32 bits nothing of the machine can hold it
@@ -32,10 +34,9 @@ struct Partial {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsHexDigit(char c) { return IsDigit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'); }
-bool IsNameStart(char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || static_cast<unsigned char>(c) >= 0x80;
-}
-bool IsNameChar(char c) { return IsNameStart(c) || IsDigit(c); }
+// Names are spelled as the operand reader reads them.
+bool IsNameChar(char c) { return OperandLexer::IsNameByte(c); }
+bool IsNameStart(char c) { return IsNameChar(c) && !IsDigit(c); }
 int HexDigitValue(char c) {
   if (IsDigit(c)) return c - '0';
   return (c >= 'a' ? c - 'a' : c - 'A') + 10;

@@ -4,10 +4,14 @@
 #include "Assembler.h"
 #include "Constants.h"
 #include "ConversionError.h"
+#include "Directives.h"
 #include "Encode.h"
+#include "ExpressionSteps.h"
 #include "Fields.h"
 #include "HexText.h"
 #include "Lookups.h"
+#include "OperandLexer.h"
+#include "Pass1Directives.h"
 #include "SymbolValues.h"
 #include "Texts.h"
 #include "Workspace.h"
@@ -78,7 +82,9 @@ bool CheckStatement(Workspace& ws) {
 
 // The size of RESW n or RESB n; false (after an error line) for a negative or oversized n.
 bool ReservationSize(Workspace& ws, std::int64_t unit, std::optional<std::string>& size) {
-  const std::int64_t bytes = unit * TextToInt(ws.CurOperand);
+  std::int64_t count;
+  if (!ReservationCount(ws, count)) return false;
+  const std::int64_t bytes = unit * count;
   if (bytes < 0 || bytes > kMemoryEnd)
     return Abandon(ws, ws.CurOpcode + std::string(Txt::SizeOutOfRange), ws.CurOperand);
   size = SizeText(static_cast<std::int32_t>(bytes));
@@ -102,10 +108,14 @@ Outcome Dispatch(Workspace& ws, Pass1State& st, std::string_view raw, std::optio
     if (start.size() > 2 && start[0] == '0' && (start[1] == 'x' || start[1] == 'X')) start.remove_prefix(2);
     ws.StartAddr = HexCalc(ws, start, "0000", '+');
     ws.LocCtr = ws.StartAddr;
+    ws.Layout.Current().Begin(static_cast<std::uint32_t>(TextToInt("0x" + ws.StartAddr)));
     ws.InterWindow.Append(raw);
     return Outcome::NextLine;
   }
-  if (op == "END") return Outcome::End;
+  if (op == "END") {
+    ws.Layout.entry = CompactOperand(operand);
+    return Outcome::End;
+  }
   if (op == "WORD") {
     size = "3";
     return Outcome::Size;
@@ -114,24 +124,33 @@ Outcome Dispatch(Workspace& ws, Pass1State& st, std::string_view raw, std::optio
   if (op == "RESB") return ReservationSize(ws, 1, size) ? Outcome::Size : Outcome::NextLine;
   if (op == "BYTE") {
     std::string bytes;
-    if (!ReadConstant(operand, bytes)) {
-      ReportError(ws, Txt::ByteOperandError);
+    if (ReadConstant(operand, bytes)) {
+      size = SizeText(static_cast<std::int32_t>(bytes.size() / 2));
+    } else if (ByteNumber(ws, false, bytes)) {
+      size = SizeText(1);
+    } else {
       return Outcome::NextLine;
     }
-    size = SizeText(static_cast<std::int32_t>(bytes.size() / 2));
     return Outcome::Size;
   }
   if (op == "EQU") {
-    EquStep(ws, raw);
+    if (IsExpressionEqu(ws, CompactOperand(operand))) {
+      EquExpressionStep(ws, raw);
+    } else {
+      EquStep(ws, raw);
+    }
     return Outcome::NextLine;
   }
   if (op == "LTORG") {
     ReplaceLocationLine(ws, "");
     ws.InterWindow.Append(raw);
-    FlushLiteralPool(ws);
+    PlaceLiteralPool(ws);
     return Outcome::NextLine;
   }
   // A label alone on its line has no operation at all, whatever rows the table leaves empty.
+  if (const DirectiveRow* directive = FindStructureDirective(ws, op)) {
+    return StructurePass1(ws, *directive) ? Outcome::Size : Outcome::NextLine;  // no size
+  }
   if (!op.empty()) {
     const int row = FindOpcode(ws, op);
     if (row != 0 && ws.OPtab.Cell(3, row) == "--") {
@@ -192,6 +211,7 @@ void AssemblePass1(Workspace& ws) {
   ResetSymTab(ws);
   ResetModTab(ws);
   ResetLitTab(ws);
+  ws.Layout.Reset();
 
   const std::size_t lines = ws.EditWindow.Count();
   // Literal pools add lines of their own; locations past FFFF have five digits.
@@ -223,7 +243,12 @@ void AssemblePass1(Workspace& ws) {
         }
         const bool labelled = SplitFields(ws, t, IsIndented(raw));
         if (ws.Monitoring) TraceFields(ws, labelled, scratch);
-        if (labelled) DefineLabel(ws);
+        // CSECT defines its label itself, as the first name of the section it opens.
+        if (labelled && !(ws.CurOpcode == "CSECT" && FindStructureDirective(ws, ws.CurOpcode))) {
+          const int row = ws.SymCount;
+          DefineLabel(ws);
+          if (ws.SymCount > row) MarkLabelBlock(ws, row);
+        }
         ws.LocSpace.Append(ws.LocCtr);
         std::optional<std::string> size;
         const Outcome outcome = Dispatch(ws, st, raw, size);
@@ -253,10 +278,12 @@ void AssemblePass1(Workspace& ws) {
     ReplaceLocationLine(ws, "");
     ws.InterWindow.Append(endRaw);
   }
-  FlushLiteralPool(ws);
+  PlaceLiteralPool(ws);
+  FinishLayout(ws);
   CheckMemoryEnd(ws, st);
   ws.MessageWindow.Append(std::string(Txt::ErrorTotal) + ToDecText(ws.ErrorCount) + std::string(Txt::ErrorTotalSuffix));
   if (ws.ErrorCount == 0) ws.Pass1Ok = true;
-  ws.ProgLength = HexCalc(ws, ws.LocCtr, ws.StartAddr, '-');
+  // Blocks, ORG and sections: the layout has the length (FinishLayout); else the counter tells it.
+  if (!ws.Layout.structured) ws.ProgLength = HexCalc(ws, ws.LocCtr, ws.StartAddr, '-');
   ws.MessageWindow.Append(std::string(Txt::ProgramLength) + ws.ProgLength);
 }

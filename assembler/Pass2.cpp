@@ -2,12 +2,16 @@
 
 #include "Assembler.h"
 #include "Constants.h"
+#include "Directives.h"
+#include "ExpressionNames.h"
+#include "ExpressionSteps.h"
 #include "ConversionError.h"
 #include "Encode.h"
 #include "Fields.h"
 #include "HexText.h"
 #include "Lookups.h"
 #include "ObjectRecords.h"
+#include "OperandLexer.h"
 #include "SymbolValues.h"
 #include "Texts.h"
 #include "Workspace.h"
@@ -23,7 +27,23 @@ struct Pass2State {
   std::string TextStart;
   std::string TextCode;
   std::string scratch;
+  std::string listed;  // the location as the listing shows it (with the block number, if any)
+  bool blocks = false;  // the program uses blocks: locations count from their block
+  int block = 0;        // the block being assembled
 };
+
+// A location line as an address of the program: block-relative locations are moved by their
+// block's address. Empty lines (no location) stay empty.
+std::string Located(const Workspace& ws, Pass2State& st, std::string_view location) {
+  st.listed.assign(location);
+  if (!st.blocks || location.empty()) return std::string(location);
+  st.listed.append(" ").append(std::to_string(st.block));
+  if (st.block == 0) return std::string(location);
+  std::uint32_t v;
+  if (!ParseHex32(location, v)) return std::string(location);
+  const ControlSection& s = ws.Layout.Current();
+  return ToHexText(static_cast<std::int32_t>(s.blocks[static_cast<std::size_t>(st.block)].Locate(v)), 4);
+}
 
 // Writes the pending text record, if any; the next code starts a new one at its own address.
 void CloseText(Workspace& ws, Pass2State& st) {
@@ -49,7 +69,7 @@ void CollectText(Workspace& ws, Pass2State& st) {
 
 // A pooled literal line: its value (behind the last tab) joins the text record at its address.
 void CollectLiteral(Workspace& ws, Pass2State& st, std::string_view raw, std::size_t index) {
-  ws.LocCtr = ws.LocSpace.Line(index);
+  ws.LocCtr = Located(ws, st, ws.LocSpace.Line(index));
   const std::size_t tab = raw.rfind('\t');
   ws.CurObjCode.assign(tab == std::string_view::npos ? std::string_view() : raw.substr(tab + 1));
   CollectText(ws, st);
@@ -61,7 +81,12 @@ bool AssembleStatement(Workspace& ws) {
   const std::string& op = ws.CurOpcode;
   const std::string& operand = ws.CurOperand;
   if (op == "WORD") {
-    const std::int32_t value = TextToInt(operand);
+    std::int32_t value;
+    try {
+      value = TextToInt(operand);
+    } catch (const ConversionError&) {
+      return WordExpression(ws, ws.CurObjCode);  // names and expressions; anything else throws again
+    }
     if (value < kWordMin || value > kWordMax) {
       ReportError(ws, std::string(Txt::WordOutOfRange) + operand);
       return false;
@@ -71,10 +96,7 @@ bool AssembleStatement(Workspace& ws) {
   }
   if (op == "RESW" || op == "RESB" || op == "LTORG" || op == "EQU") return true;
   if (op == "BYTE") {
-    if (!ReadConstant(operand, ws.CurObjCode)) {
-      ReportError(ws, Txt::ByteOperandError);
-      return false;
-    }
+    if (!ReadConstant(operand, ws.CurObjCode)) return ByteNumber(ws, true, ws.CurObjCode);
     return true;
   }
   if (op == "NOBASE") {
@@ -83,7 +105,10 @@ bool AssembleStatement(Workspace& ws) {
   }
   if (op == "BASE") {
     const int row = FindSymbol(ws, operand);
-    if (row == 0) {
+    std::string value;
+    if (row == 0 && LooksLikeExpression(CompactOperand(operand))) {
+      if (BaseExpression(ws, value)) ws.SYMtab.SetCell(2, FindSymbol(ws, "B"), value);
+    } else if (row == 0) {
       ReportError(ws, operand + std::string(Txt::UndefinedInBase));
     } else {
       const std::string address = ws.SYMtab.Cell(1, row);
@@ -99,8 +124,7 @@ bool IsLiteralLine(std::string_view trimmed) { return !trimmed.empty() && trimme
 // The address the end record names: END's operand when it is a defined name or a (hexadecimal)
 // number, the start address when END has none or names the program (whose label was defined
 // before START set the counter). An undefined name is an error line.
-std::string EntryPoint(Workspace& ws, std::string_view progName) {
-  const std::string operand = CompactOperand(ws.CurOperand);
+std::string EntryPoint(Workspace& ws, const std::string& operand, std::string_view progName) {
   if (operand.empty() || operand == progName) return ws.StartAddr;
   if (const int row = FindSymbol(ws, operand); row != 0) return ws.SYMtab.Cell(1, row);
   std::string_view digits = operand;
@@ -109,6 +133,63 @@ std::string EntryPoint(Workspace& ws, std::string_view progName) {
   if (ParseHex32(digits, value) && value <= 0xFFFFF) return ToHexText(static_cast<std::int32_t>(value), 4);
   ReportError(ws, operand + std::string(Txt::Undefined));
   return ws.StartAddr;
+}
+
+// The D and R records of the section being assembled, right behind its header record: each name
+// EXTDEF offers with its address, each name EXTREF takes.
+void WriteLinkRecords(Workspace& ws) {
+  const ControlSection& s = ws.Layout.Current();
+  std::vector<DefinedName> defined;
+  for (const std::string& name : s.defined)
+    if (const int row = FindSymbol(ws, name); row != 0) defined.push_back({name, ws.SYMtab.Cell(1, row)});
+  WriteDefineRecords(ws, defined);
+  WriteReferRecords(ws, s.referenced);
+}
+
+// Puts the names and literals of section i in view, and only those.
+void ScopeTo(Workspace& ws, int i) {
+  const std::vector<ControlSection>& sections = ws.Layout.sections;
+  const auto index = static_cast<std::size_t>(i);
+  const bool last = index + 1 >= sections.size();
+  ws.SymScopeStart = sections[index].firstSymbolRow;
+  ws.SymScopeEnd = last ? 0 : sections[index + 1].firstSymbolRow;
+  ws.LitScopeStart = sections[index].firstLiteralRow;
+}
+
+// The records that end a section: the pending text, its modification rows and its end record
+// (the entry point for the first section, a bare E for the others).
+void EndSection(Workspace& ws, Pass2State& st, bool always) {
+  if (always || !st.TextCode.empty()) WriteTextRecord(ws, st.TextStart, st.TextCode);
+  st.TextCode.clear();
+  WriteModRecords(ws, ws.Layout.Current().firstModRow);
+  if (ws.Layout.active == 0) {
+    WriteEndRecord(ws, EntryPoint(ws, ws.Layout.entry, st.ProgName));
+  } else {
+    WriteSectionEndRecord(ws);
+  }
+}
+
+// Pass 2 of ORG, USE, CSECT, EXTDEF and EXTREF: none has code; the first three end the pending
+// text record, USE and CSECT change where the following lines belong.
+void StructurePass2(Workspace& ws, Pass2State& st, const DirectiveRow& row) {
+  if (row.kind == DirectiveKind::Csect) {
+    EndSection(ws, st, false);
+    ProgramLayout& layout = ws.Layout;
+    if (static_cast<std::size_t>(layout.active) + 1 >= layout.sections.size()) return;
+    ++layout.active;
+    ControlSection& s = layout.Current();
+    s.firstModRow = ws.ModCount;
+    ScopeTo(ws, layout.active);
+    st.block = 0;
+    WriteHeaderRecord(ws, s.name, "0000", ToHexText(static_cast<std::int32_t>(s.Length()), 4));
+    WriteLinkRecords(ws);
+    return;
+  }
+  if (row.closesText) CloseText(ws, st);
+  if (row.kind == DirectiveKind::Use) {
+    const int block = ws.Layout.Current().FindBlock(CompactOperand(ws.CurOperand));
+    if (block >= 0) st.block = block;
+  }
 }
 
 // Writes the header record when the program's first statement is read: START names the program,
@@ -120,6 +201,7 @@ bool BeginProgram(Workspace& ws, Pass2State& st, std::string_view raw) {
     ws.ListWindow.Append(st.scratch.assign("0000 \t").append(raw));
   }
   WriteHeaderRecord(ws, st.ProgName);
+  WriteLinkRecords(ws);
   return start;
 }
 
@@ -140,6 +222,11 @@ void AssemblePass2(Workspace& ws) {
 
   Pass2State st;
   std::string& line = st.scratch;
+  // The sections are walked again from the first, with the names of each in view in turn.
+  st.blocks = ws.Layout.UsesBlocks();
+  ws.Layout.active = 0;
+  ws.Layout.sections[0].firstModRow = 1;
+  ScopeTo(ws, 0);
   const std::size_t inter = ws.InterWindow.Count();
   ws.ListWindow.Reserve(inter, ws.InterWindow.ByteSize() + inter * 16);
   ws.ObjectWindow.Reserve(inter / 8 + 16, inter * 8);  // at most 30 bytes of code per record
@@ -163,9 +250,8 @@ void AssemblePass2(Workspace& ws) {
         ws.ListWindow.Append(line.assign("\t").append(t));
       } else if (t[0] == '*') {
         ++literalLinesBefore;
-        const std::string address(ws.LocSpace.Line(index));
-        ws.ListWindow.Append(line.assign(address).append("\t").append(t));
         CollectLiteral(ws, st, raw, index);
+        ws.ListWindow.Append(line.assign(st.listed).append("\t").append(t));
       } else {
         SplitFields(ws, t, IsIndented(raw));
         if (!begun) {
@@ -175,21 +261,28 @@ void AssemblePass2(Workspace& ws) {
             continue;  // the START statement: listed and turned into the header record
           }
         }
-        ws.LocCtr = ws.LocSpace.Line(index);
+        const DirectiveRow* directive = FindStructureDirective(ws, ws.CurOpcode);
+        if (directive) StructurePass2(ws, st, *directive);
+        ws.LocCtr = Located(ws, st, ws.LocSpace.Line(index));
         const std::size_t operandLength = ws.CurOperand.size();
         const int tabs = operandLength == 0 ? 4 : operandLength < 8 ? 3 : 2;
         if (ws.CurOpcode == "END") {
-          entry = EntryPoint(ws, st.ProgName);
-          ws.ListWindow.Append(line.assign(ws.LocCtr).append("\t").append(raw));
+          // With several sections the first one's E record has named it already.
+          if (ws.Layout.active == 0) entry = EntryPoint(ws, CompactOperand(ws.CurOperand), st.ProgName);
+          ws.ListWindow.Append(line.assign(st.listed).append("\t").append(raw));
           for (std::size_t i = index + 1; i < ws.InterWindow.Count(); ++i) {
             const std::string_view after = ws.InterWindow.Line(i);
-            ws.ListWindow.Append(line.assign(ws.LocSpace.Line(i)).append("\t").append(after));
-            if (IsLiteralLine(TrimText(after))) CollectLiteral(ws, st, after, i);
+            if (IsLiteralLine(TrimText(after))) {
+              CollectLiteral(ws, st, after, i);
+            } else {
+              Located(ws, st, ws.LocSpace.Line(i));
+            }
+            ws.ListWindow.Append(line.assign(st.listed).append("\t").append(after));
           }
           break;
         }
-        if (AssembleStatement(ws)) {
-          line.assign(ws.LocCtr).append("\t").append(raw).append(static_cast<std::size_t>(tabs), '\t');
+        if (directive != nullptr || AssembleStatement(ws)) {
+          line.assign(st.listed).append("\t").append(raw).append(static_cast<std::size_t>(tabs), '\t');
           ws.ListWindow.Append(line.append(ws.CurObjCode));
           if (ws.Monitoring) {
             line.assign("  ").append(ws.LocCtr).append("  ").append(ws.CurObjCode).append("\t").append(st.TextCode);
@@ -211,6 +304,10 @@ void AssemblePass2(Workspace& ws) {
   ws.InterLineNo = static_cast<std::int32_t>(ws.InterWindow.Count());
   if (!begun) WriteHeaderRecord(ws, st.ProgName);
 
+  if (ws.Layout.UsesSections()) {
+    EndSection(ws, st, true);
+    return;
+  }
   WriteTextRecord(ws, st.TextStart, st.TextCode);
   WriteModRecords(ws);
   WriteEndRecord(ws, entry);

@@ -1,6 +1,7 @@
 #include "SymbolValues.h"
 
 #include "Constants.h"
+#include "ExpressionSteps.h"
 #include "HexText.h"
 #include "Lookups.h"
 #include "Texts.h"
@@ -97,7 +98,9 @@ bool LiteralStep(Workspace& ws) {
   const std::string_view operand = ws.CurOperand;
   std::string value;
   if (!ReadConstant(operand.substr(1), value)) {
-    ReportError(ws, Txt::LiteralFormatError);
+    bool reported = false;
+    if (WordLiteralStep(ws, operand, reported)) return true;
+    if (!reported) ReportError(ws, Txt::LiteralFormatError);
     return false;
   }
   AddLiteral(ws, operand, ws.LocCtr, value);

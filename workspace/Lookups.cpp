@@ -8,7 +8,11 @@
 
 // The table index answers with the same row as a walk in row order comparing the names byte for byte.
 int FindSymbol(const Workspace& ws, std::string_view name) {
-  return ws.SYMtab.FirstRowNamed(name, 1, ws.SymCount);
+  const int end = ws.SymScopeEnd > 0 ? ws.SymScopeEnd : ws.SymCount;
+  if (ws.SymScopeStart <= kFirstLabelRow) return ws.SYMtab.FirstRowNamed(name, 1, end);
+  // A later control section: the registers (and the spare row), then its own names.
+  if (const int row = ws.SYMtab.FirstRowNamed(name, 1, kFirstLabelRow); row != 0) return row;
+  return ws.SYMtab.FirstRowNamed(name, ws.SymScopeStart, end);
 }
 
 void AddSymbol(Workspace& ws, std::string_view name) {
@@ -29,7 +33,7 @@ int FindOpcode(const Workspace& ws, std::string_view mnemonic) {
 }
 
 int FindLiteral(const Workspace& ws, std::string_view literal) {
-  return ws.LTtab.FirstRowNamed(literal, 1, ws.LitCount);
+  return ws.LTtab.FirstRowNamed(literal, ws.LitScopeStart, ws.LitCount);
 }
 
 void AddLiteral(Workspace& ws, std::string_view literal, std::string_view address, std::string_view value) {

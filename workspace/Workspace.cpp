@@ -39,7 +39,9 @@ void ResetSymTab(Workspace& ws) {
     t.SetCell(0, i + 1, kRegisters[i][0]);
     t.SetCell(1, i + 1, kRegisters[i][1]);
   }
-  ws.SymCount = 11;
+  ws.SymCount = kFirstLabelRow;
+  ws.SymScopeStart = kFirstLabelRow;
+  ws.SymScopeEnd = 0;
 }
 
 void ResetLitTab(Workspace& ws) {
@@ -51,6 +53,7 @@ void ResetLitTab(Workspace& ws) {
   t.SetCell(3, 0, Txt::TitleFlag);
   ws.LitCount = 1;
   ws.LitPoolStart = 1;
+  ws.LitScopeStart = 1;
 }
 
 void ResetModTab(Workspace& ws) {

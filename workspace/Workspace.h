@@ -3,6 +3,7 @@
 #include <string>
 
 #include "Platform.h"
+#include "Sections.h"
 #include "TextBuffer.h"
 #include "TextTable.h"
 
@@ -48,7 +49,19 @@ struct Workspace {
   /// Whether the passes write the monitoring log (Memo2). Only a reader of the log turns it on
   /// (the window; sicasm --trace): it is the largest product and nobody else looks at it.
   bool Monitoring = false;
+
+  /// The program's control sections and program blocks, as pass 1 found them; pass 2 walks them
+  /// again in the same order.
+  ProgramLayout Layout;
+  /// Names are per control section: FindSymbol looks at the registers and at SYMtab rows from
+  /// here on, FindLiteral at LTtab rows from LitScopeStart on. Without CSECT they cover every row.
+  std::int32_t SymScopeStart = 11;
+  std::int32_t SymScopeEnd = 0;  ///< the row after the section's last name; 0: up to SymCount
+  std::int32_t LitScopeStart = 1;
 };
+
+/// The first SYMtab row that holds a label (rows 1-9 registers, 10 spare).
+inline constexpr std::int32_t kFirstLabelRow = 11;
 
 /// Row 0 of OPtab: the five column titles.
 void InitOpTabHeader(Workspace& ws);

@@ -166,13 +166,13 @@ TEST_F(FirstPass, ExtendedOperationWithALiteralCountsFour) {
 }
 
 TEST_F(FirstPass, UnreadableNumberEndsThePassWithoutSummary) {
-  Source({"P START 0", " RSUB", " RESW ZZ", " RSUB", " END"});
+  Source({"P START 0", " RSUB", " RESW 2Z", " RSUB", " END"});
   EXPECT_THROW(
       {
         try {
           AssemblePass1(ws);
         } catch (const ConversionError& e) {
-          EXPECT_EQ(e.Reason(), "'ZZ' is not a valid integer value");
+          EXPECT_EQ(e.Reason(), "'2Z' is not a valid integer value");
           EXPECT_EQ(e.Line(), 3);  // the message names its line
           EXPECT_EQ(e.what(), Err(3, e.Reason()));
           throw;

@@ -104,7 +104,7 @@ TEST_F(SecondPass, DroppedStatementsAndTheirSourceLines) {
 }
 
 TEST_F(SecondPass, UnreadableWordEndsThePassKeepingWhatWasWritten) {
-  RunPass1({"P START 0", " RSUB", " WORD ABC", " RSUB", " END"});
+  RunPass1({"P START 0", " RSUB", " WORD 1AB", " RSUB", " END"});
   ASSERT_TRUE(ws.Pass1Ok);
   EXPECT_THROW(AssemblePass2(ws), ConversionError);
   EXPECT_EQ(Lines(ws.ListWindow), (Strings{"0000 \tP START 0", "0000\t RSUB\t\t\t\t4F0000"}));

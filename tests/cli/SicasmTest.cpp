@@ -81,9 +81,14 @@ TEST_F(Sicasm, ErrorsAsSourceLineMessages) {
   EXPECT_FALSE(fs::exists(dir / "p.obj"));
   EXPECT_EQ(Slurp(dir / "p.lst"), "0000 \tP START 0\n\t END\n");
 
-  Outcome conversion = Assemble("P START 0\n RESW TEN\n END\n");
+  Outcome conversion = Assemble("P START 0\n RESW 1O\n END\n");
   EXPECT_EQ(conversion.status, 1);
-  EXPECT_EQ(conversion.err, "prog.sxe:2: 'TEN' is not a valid integer value\n");
+  EXPECT_EQ(conversion.err, "prog.sxe:2: '1O' is not a valid integer value\n");
+
+  // A name is no conversion error: undefined, it is an error line like any other.
+  Outcome undefined = Assemble("P START 0\n RESW TEN\n END\n");
+  EXPECT_EQ(undefined.status, 1);
+  EXPECT_NE(undefined.err.find("prog.sxe:2: TEN가 정의되지 않았습니다."), std::string::npos) << undefined.err;
 }
 
 TEST_F(Sicasm, ObjectFileAndTrace) {

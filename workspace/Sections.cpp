@@ -45,11 +45,17 @@ bool ControlSection::IsDefined(std::string_view n) const {
   return std::find(defined.begin(), defined.end(), n) != defined.end();
 }
 
-void ProgramLayout::Reset() { sections.assign(1, ControlSection{}); }
+void ProgramLayout::Reset() {
+  sections.assign(1, ControlSection{});
+  entry.clear();
+  active = 0;
+  structured = false;
+}
 
 ControlSection& ProgramLayout::BeginSection(std::string_view n, std::uint32_t counter) {
   Current().AssignBlockAddresses(counter);
   sections.emplace_back().name.assign(n);
+  active = static_cast<int>(sections.size()) - 1;
   return sections.back();
 }
 

@@ -19,8 +19,9 @@ struct ProgramBlock {
   std::uint32_t origin = 0;   ///< the value its counter started from
   std::uint32_t counter = 0;  ///< its location counter
   std::uint32_t address = 0;  ///< where the block lands, known after AssignBlockAddresses
+  std::uint32_t high = 0;     ///< the highest counter before an ORG moved it back
 
-  std::uint32_t Length() const { return counter - origin; }
+  std::uint32_t Length() const { return (high > counter ? high : counter) - origin; }
   /// The program address of a location counted in this block.
   std::uint32_t Locate(std::uint32_t location) const { return address + (location - origin); }
 };
@@ -33,6 +34,11 @@ struct ControlSection {
   int current = 0;  ///< the block being filled
   std::vector<std::string> defined;     ///< EXTDEF names, in the order written
   std::vector<std::string> referenced;  ///< EXTREF names, in the order written
+  int firstSymbolRow = 11;   ///< SYMtab rows from here on are this section's names
+  int firstLiteralRow = 1;   ///< LTtab rows from here on are this section's literals
+  int firstModRow = 1;       ///< MRtab rows from here on are this section's (pass 2)
+  bool orgSaved = false;     ///< ORG moved the counter: a bare ORG returns to orgReturn
+  std::uint32_t orgReturn = 0;
 
   /// Sets the section's start: the default block counts from it.
   void Begin(std::uint32_t at);
@@ -61,11 +67,14 @@ struct ControlSection {
 /// Every section of the program, in source order; the first exists from the start.
 struct ProgramLayout {
   std::vector<ControlSection> sections{ControlSection{}};
+  std::string entry;  ///< END's operand: the first section's E record names it
+  int active = 0;     ///< the section being assembled
+  bool structured = false;  ///< ORG, USE or CSECT was met: lengths come from the layout
 
   /// Back to one unnamed section with only the default block.
   void Reset();
-  ControlSection& Current() { return sections.back(); }
-  const ControlSection& Current() const { return sections.back(); }
+  ControlSection& Current() { return sections[static_cast<std::size_t>(active)]; }
+  const ControlSection& Current() const { return sections[static_cast<std::size_t>(active)]; }
   /// Ends the current section at `counter` (its blocks get their addresses) and starts the next,
   /// named name, at 0.
   ControlSection& BeginSection(std::string_view name, std::uint32_t counter);
