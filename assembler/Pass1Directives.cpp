@@ -148,8 +148,8 @@ void MarkLabelBlock(Workspace& ws, int row) {
 
 void FinishLayout(Workspace& ws) {
   ProgramLayout& layout = ws.Layout;
-  if (!layout.structured) return;
   CheckDefinedNames(ws);
+  if (!layout.structured) return;
   layout.Current().AssignBlockAddresses(Hex(ws.LocCtr));
   for (std::size_t i = 0; i < layout.sections.size(); ++i) {
     const ControlSection& s = layout.sections[i];

@@ -18,7 +18,7 @@ void PlaceLiteralPool(Workspace& ws);
 /// Marks a label just defined with the block it was defined in.
 void MarkLabelBlock(Workspace& ws, int row);
 
-/// The end of pass 1 for a program that used ORG, USE or CSECT: checks the last section's EXTDEF
-/// names, lays its blocks out, turns block-relative addresses of labels and literals into program
+/// The end of pass 1: checks the last section's EXTDEF names; for a program that used ORG, USE or
+/// CSECT also lays its blocks out, turns block-relative addresses of labels and literals into program
 /// addresses and sets ProgLength to the first section's length. Nothing for any other program.
 void FinishLayout(Workspace& ws);
