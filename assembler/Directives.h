@@ -13,7 +13,7 @@ enum class DirectiveKind { Org, Use, Csect, ExtDef, ExtRef };
 struct DirectiveRow {
   std::string_view name;
   DirectiveKind kind;
-  bool closesText;   ///< the next code does not follow on in memory: the pending text record ends
+  bool closesText;  ///< the next code does not follow on in memory: the pending text record ends
   bool needsOperand;
 };
 

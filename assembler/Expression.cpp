@@ -7,6 +7,7 @@
 namespace {
 
 constexpr std::int64_t kLimit = 0xFFFFFFFFLL;  // past 32 bits nothing of the machine can hold it
+constexpr int kMaxDepth = 64;  // nested parentheses and signs; deeper is no real operand, and the stack is finite
 
 // A relative or external term and how often it is counted (+1 added, -1 subtracted). Terms of one
 // base (or one external name) are summed, so that A-B leaves a count of 0.
@@ -133,7 +134,12 @@ class Parser {
     const char c = Peek();
     if (c == '+' || c == '-') {
       ++pos_;
+      if (++depth_ > kMaxDepth) {
+        Fail(ExprError::Syntax);
+        return Partial{};
+      }
       Partial inner = Unary();
+      --depth_;
       if (c == '+') return inner;
       Partial zero;
       Add(zero, inner, -1);
@@ -148,7 +154,12 @@ class Parser {
     if (Failed()) return p;
     if (c == '(') {
       ++pos_;
+      if (++depth_ > kMaxDepth) {
+        Fail(ExprError::Syntax);
+        return p;
+      }
       p = Sum();
+      --depth_;
       if (Peek() != ')') {
         Fail(ExprError::Syntax);
         return p;
@@ -170,7 +181,8 @@ class Parser {
 
   Partial Number() {
     Partial p;
-    const bool hex = text_[pos_] == '0' && pos_ + 1 < text_.size() && (text_[pos_ + 1] == 'x' || text_[pos_ + 1] == 'X');
+    const bool hex =
+        text_[pos_] == '0' && pos_ + 1 < text_.size() && (text_[pos_ + 1] == 'x' || text_[pos_ + 1] == 'X');
     if (hex) {
       pos_ += 2;
       if (pos_ >= text_.size() || !IsHexDigit(text_[pos_])) {
@@ -208,16 +220,12 @@ class Parser {
         if (!Failed()) subject_ = name;
         Fail(ExprError::Undefined);
         break;
-      case NameValue::Absolute:
-        p.value = v.value;
-        break;
+      case NameValue::Absolute: p.value = v.value; break;
       case NameValue::Relative:
         p.value = v.value;
         p.terms[p.n++] = Term{{}, v.base, 1};
         break;
-      case NameValue::External:
-        p.terms[p.n++] = Term{name, 0, 1};
-        break;
+      case NameValue::External: p.terms[p.n++] = Term{name, 0, 1}; break;
     }
     return p;
   }
@@ -246,15 +254,14 @@ class Parser {
   std::string_view text_;
   const ExprContext& context_;
   std::size_t pos_ = 0;
+  int depth_ = 0;
   ExprError error_ = ExprError::None;
   std::string_view subject_;
 };
 
 }  // namespace
 
-ExprResult EvaluateExpression(std::string_view text, const ExprContext& context) {
-  return Parser(text, context).Run();
-}
+ExprResult EvaluateExpression(std::string_view text, const ExprContext& context) { return Parser(text, context).Run(); }
 
 bool LooksLikeExpression(std::string_view text) {
   // A leading "*" alone is the location, not a product; one after a term is an operator.

@@ -45,11 +45,11 @@ struct ExprValue {
 
 enum class ExprError {
   None,
-  Syntax,        ///< not an expression: a stray character, a missing term or parenthesis
-  Undefined,     ///< a name that has no value (subject names it)
+  Syntax,     ///< not an expression: a stray character, a missing term or parenthesis
+  Undefined,  ///< a name that has no value (subject names it)
   DivideByZero,
   NotRelocatable,  ///< relative terms that do not pair off, or a relative term in * or /
-  Range,         ///< a value past 32 bits
+  Range,           ///< a value past 32 bits
 };
 
 struct ExprResult {

@@ -22,6 +22,7 @@ std::uint32_t Hex(std::string_view text) {
 }  // namespace
 
 int RowBlock(const std::string& flag) {
+  if (flag.empty() || flag.size() > 6) return 0;  // no program has a million blocks
   int block = 0;
   for (char c : flag) {
     if (c < '0' || c > '9') return 0;
@@ -64,23 +65,12 @@ void ReportExpressionError(Workspace& ws, const ExprResult& result, std::string_
                            std::string_view undefinedSuffix) {
   std::string message;
   switch (result.error) {
-    case ExprError::None:
-      return;
-    case ExprError::Undefined:
-      message = result.subject + std::string(undefinedSuffix);
-      break;
-    case ExprError::Syntax:
-      message = std::string(Txt::BadExpression).append(text);
-      break;
-    case ExprError::DivideByZero:
-      message = std::string(Txt::DivideByZero).append(text);
-      break;
-    case ExprError::NotRelocatable:
-      message = std::string(Txt::NotRelocatable).append(text);
-      break;
-    case ExprError::Range:
-      message = std::string(Txt::OperandOutOfRange).append(text);
-      break;
+    case ExprError::None: return;
+    case ExprError::Undefined: message = result.subject + std::string(undefinedSuffix); break;
+    case ExprError::Syntax: message = std::string(Txt::BadExpression).append(text); break;
+    case ExprError::DivideByZero: message = std::string(Txt::DivideByZero).append(text); break;
+    case ExprError::NotRelocatable: message = std::string(Txt::NotRelocatable).append(text); break;
+    case ExprError::Range: message = std::string(Txt::OperandOutOfRange).append(text); break;
   }
   ReportError(ws, message);
 }

@@ -119,8 +119,7 @@ bool WordExpression(Workspace& ws, std::string& code) {
   code = Word(r.value.value);
   // The whole word (six half-bytes) moves with the program, or takes the other sections' names.
   if (r.value.relative) AddModRecord(ws, ws.LocCtr, "06", "");
-  for (const ExternalTerm& t : r.value.externals)
-    AddModRecord(ws, ws.LocCtr, "06", (t.sign > 0 ? "+" : "-") + t.name);
+  for (const ExternalTerm& t : r.value.externals) AddModRecord(ws, ws.LocCtr, "06", (t.sign > 0 ? "+" : "-") + t.name);
   return true;
 }
 

@@ -13,7 +13,7 @@ std::string RecordAddress(std::string_view address) {
 namespace {
 
 constexpr std::size_t kNameColumns = 6;
-constexpr std::size_t kDefinesPerRecord = 6;   // 12 columns each, columns 2 to 73
+constexpr std::size_t kDefinesPerRecord = 6;  // 12 columns each, columns 2 to 73
 constexpr std::size_t kRefersPerRecord = 12;  // 6 columns each
 
 // A name in the six columns every record gives it: cut to six, padded with spaces.
@@ -37,9 +37,7 @@ void WriteHeaderRecord(Workspace& ws, std::string_view name, std::string_view st
 
 void WriteTextRecord(Workspace& ws, std::string_view start, std::string_view code) {
   std::string line = "T";
-  line.append(RecordAddress(start))
-      .append(ToHexText(static_cast<std::int32_t>(code.size() / 2), 2))
-      .append(code);
+  line.append(RecordAddress(start)).append(ToHexText(static_cast<std::int32_t>(code.size() / 2), 2)).append(code);
   ws.ObjectWindow.Append(line);
 }
 
@@ -53,9 +51,7 @@ int WriteModRecords(Workspace& ws, int firstRow) {
   return row;
 }
 
-void WriteEndRecord(Workspace& ws, std::string_view address) {
-  ws.ObjectWindow.Append("E" + RecordAddress(address));
-}
+void WriteEndRecord(Workspace& ws, std::string_view address) { ws.ObjectWindow.Append("E" + RecordAddress(address)); }
 
 void WriteSectionEndRecord(Workspace& ws) { ws.ObjectWindow.Append("E"); }
 

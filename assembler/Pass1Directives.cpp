@@ -116,19 +116,11 @@ bool ExternalNames(Workspace& ws, std::vector<std::string>& names) {
 
 bool StructurePass1(Workspace& ws, const DirectiveRow& row) {
   switch (row.kind) {
-    case DirectiveKind::Org:
-      ws.Layout.structured = true;
-      return OrgStep(ws);
-    case DirectiveKind::Use:
-      ws.Layout.structured = true;
-      return UseStep(ws);
-    case DirectiveKind::Csect:
-      ws.Layout.structured = true;
-      return CsectStep(ws);
-    case DirectiveKind::ExtDef:
-      return ExternalNames(ws, ws.Layout.Current().defined);
-    case DirectiveKind::ExtRef:
-      return ExternalNames(ws, ws.Layout.Current().referenced);
+    case DirectiveKind::Org: ws.Layout.structured = true; return OrgStep(ws);
+    case DirectiveKind::Use: ws.Layout.structured = true; return UseStep(ws);
+    case DirectiveKind::Csect: ws.Layout.structured = true; return CsectStep(ws);
+    case DirectiveKind::ExtDef: return ExternalNames(ws, ws.Layout.Current().defined);
+    case DirectiveKind::ExtRef: return ExternalNames(ws, ws.Layout.Current().referenced);
   }
   return false;
 }

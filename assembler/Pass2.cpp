@@ -2,11 +2,11 @@
 
 #include "Assembler.h"
 #include "Constants.h"
+#include "ConversionError.h"
 #include "Directives.h"
+#include "Encode.h"
 #include "ExpressionNames.h"
 #include "ExpressionSteps.h"
-#include "ConversionError.h"
-#include "Encode.h"
 #include "Fields.h"
 #include "HexText.h"
 #include "Lookups.h"
@@ -27,7 +27,7 @@ struct Pass2State {
   std::string TextStart;
   std::string TextCode;
   std::string scratch;
-  std::string listed;  // the location as the listing shows it (with the block number, if any)
+  std::string listed;   // the location as the listing shows it (with the block number, if any)
   bool blocks = false;  // the program uses blocks: locations count from their block
   int block = 0;        // the block being assembled
 };

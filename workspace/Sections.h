@@ -31,13 +31,13 @@ struct ControlSection {
   std::string name;
   std::uint32_t start = 0;  ///< START's operand for the first section, 0 for every later one
   std::vector<ProgramBlock> blocks{ProgramBlock{}};
-  int current = 0;  ///< the block being filled
+  int current = 0;                      ///< the block being filled
   std::vector<std::string> defined;     ///< EXTDEF names, in the order written
   std::vector<std::string> referenced;  ///< EXTREF names, in the order written
-  int firstSymbolRow = 11;   ///< SYMtab rows from here on are this section's names
-  int firstLiteralRow = 1;   ///< LTtab rows from here on are this section's literals
-  int firstModRow = 1;       ///< MRtab rows from here on are this section's (pass 2)
-  bool orgSaved = false;     ///< ORG moved the counter: a bare ORG returns to orgReturn
+  int firstSymbolRow = 11;              ///< SYMtab rows from here on are this section's names
+  int firstLiteralRow = 1;              ///< LTtab rows from here on are this section's literals
+  int firstModRow = 1;                  ///< MRtab rows from here on are this section's (pass 2)
+  bool orgSaved = false;                ///< ORG moved the counter: a bare ORG returns to orgReturn
   std::uint32_t orgReturn = 0;
 
   /// Sets the section's start: the default block counts from it.
@@ -67,8 +67,8 @@ struct ControlSection {
 /// Every section of the program, in source order; the first exists from the start.
 struct ProgramLayout {
   std::vector<ControlSection> sections{ControlSection{}};
-  std::string entry;  ///< END's operand: the first section's E record names it
-  int active = 0;     ///< the section being assembled
+  std::string entry;        ///< END's operand: the first section's E record names it
+  int active = 0;           ///< the section being assembled
   bool structured = false;  ///< ORG, USE or CSECT was met: lengths come from the layout
 
   /// Back to one unnamed section with only the default block.

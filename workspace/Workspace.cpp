@@ -32,9 +32,8 @@ void ResetSymTab(Workspace& ws) {
   t.SetCell(1, 0, Txt::TitleAddress);
   t.SetCell(2, 0, Txt::TitleValue);
   t.SetCell(3, 0, Txt::TitleFlag);
-  static constexpr const char* kRegisters[9][2] = {{"A", "0"}, {"X", "1"}, {"L", "2"},
-                                                   {"B", "3"}, {"S", "4"}, {"T", "5"},
-                                                   {"F", "6"}, {"PC", "8"}, {"SW", "9"}};
+  static constexpr const char* kRegisters[9][2] = {{"A", "0"}, {"X", "1"}, {"L", "2"},  {"B", "3"}, {"S", "4"},
+                                                   {"T", "5"}, {"F", "6"}, {"PC", "8"}, {"SW", "9"}};
   for (int i = 0; i < 9; ++i) {
     t.SetCell(0, i + 1, kRegisters[i][0]);
     t.SetCell(1, i + 1, kRegisters[i][1]);

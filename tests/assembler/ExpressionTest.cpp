@@ -1,9 +1,9 @@
-#include "Expression.h"
-
 #include <gtest/gtest.h>
 
 #include <map>
 #include <string>
+
+#include "Expression.h"
 
 namespace {
 
@@ -16,10 +16,10 @@ class MapLookup : public NameLookup {
     return it == names_.end() ? NameValue{} : it->second;
   }
   std::map<std::string, NameValue> names_ = {
-      {"BUFFER", {NameValue::Relative, 0x36, 0}}, {"BUFEND", {NameValue::Relative, 0x1036, 0}},
-      {"FIRST", {NameValue::Relative, 0x0, 0}},   {"DATA", {NameValue::Relative, 0x10, 1}},
+      {"BUFFER", {NameValue::Relative, 0x36, 0}},   {"BUFEND", {NameValue::Relative, 0x1036, 0}},
+      {"FIRST", {NameValue::Relative, 0x0, 0}},     {"DATA", {NameValue::Relative, 0x10, 1}},
       {"MAXLEN", {NameValue::Absolute, 0x1000, 0}}, {"TEN", {NameValue::Absolute, 10, 0}},
-      {"lower", {NameValue::Absolute, 7, 0}},      {"RDREC", {NameValue::External, 0, 0}},
+      {"lower", {NameValue::Absolute, 7, 0}},       {"RDREC", {NameValue::External, 0, 0}},
       {"LISTC", {NameValue::External, 0, 0}},
   };
 };
@@ -134,6 +134,14 @@ TEST(Expression, ValuesAndTypes) {
   }
 }
 
+TEST(Expression, DeepNestingIsRefusedNotRecursedInto) {
+  const std::string deep = std::string(64, '(') + "1" + std::string(64, ')');
+  EXPECT_EQ(Eval(deep.c_str()).value.value, 1);
+  const std::string deeper = std::string(65, '(') + "1" + std::string(65, ')');
+  EXPECT_EQ(Eval(deeper.c_str()).error, ExprError::Syntax);
+  EXPECT_EQ(Eval((std::string(4000, '-') + "1").c_str()).error, ExprError::Syntax);
+}
+
 TEST(Expression, UndefinedNamesTheFirstMissingName) {
   EXPECT_EQ(Eval("BUFFER-NOSUCH+NOTHER").subject, "NOSUCH");
   EXPECT_EQ(Eval("(nosuch)").subject, "nosuch");
@@ -153,8 +161,10 @@ TEST(Expression, AnExternalCountedTwiceGivesTwoTerms) {
 }
 
 TEST(Expression, OnlyTextsWithOperatorsTakeTheLongWay) {
-  for (const char* plain : {"BUFFER", "4096", "*", "0x1F", "C'EOF'", ""}) EXPECT_FALSE(LooksLikeExpression(plain)) << plain;
-  for (const char* expr : {"A-B", "*+3", "(A)", "2*3", "A/2", "-1", "**2"}) EXPECT_TRUE(LooksLikeExpression(expr)) << expr;
+  for (const char* plain : {"BUFFER", "4096", "*", "0x1F", "C'EOF'", ""})
+    EXPECT_FALSE(LooksLikeExpression(plain)) << plain;
+  for (const char* expr : {"A-B", "*+3", "(A)", "2*3", "A/2", "-1", "**2"})
+    EXPECT_TRUE(LooksLikeExpression(expr)) << expr;
 }
 
 }  // namespace

@@ -25,9 +25,9 @@ TEST_F(SectionRecords, TextbookColumns) {
   AddModRecord(ws, "0028", "06", "-BUFFER");
   WriteModRecords(ws);
   WriteSectionEndRecord(ws);
-  EXPECT_EQ(Lines(ws.ObjectWindow), (Strings{"HCOPY  000000001033", "DBUFFER000033BUFEND001033LENGTH00002D",
-                                             "RRDREC WRREC ", "HRDREC 00000000002B", "RBUFFERLENGTHBUFEND",
-                                             "M00002806+BUFEND", "M00002806-BUFFER", "E"}));
+  EXPECT_EQ(Lines(ws.ObjectWindow),
+            (Strings{"HCOPY  000000001033", "DBUFFER000033BUFEND001033LENGTH00002D", "RRDREC WRREC ",
+                     "HRDREC 00000000002B", "RBUFFERLENGTHBUFEND", "M00002806+BUFEND", "M00002806-BUFFER", "E"}));
 }
 
 TEST_F(SectionRecords, LongListsContinueInFurtherRecords) {

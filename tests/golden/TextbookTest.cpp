@@ -176,7 +176,8 @@ TEST_F(Textbook, Fig2_1PlainSicReachesFig2_3sAddresses) {
     ASSERT_TRUE(ours.count(loc));
     const std::string& code = ours[loc];
     // Constants are the same bytes; RSUB has no address to reach (its code differs only in n, i).
-    const bool constant = loc == "102A" || loc == "102D" || loc == "1030" || loc == "205D" || loc == "205E" || loc == "2079";
+    const bool constant =
+        loc == "102A" || loc == "102D" || loc == "1030" || loc == "205D" || loc == "205E" || loc == "2079";
     if (constant) {
       EXPECT_EQ(code, book);
       continue;

@@ -1,6 +1,6 @@
-#include "Sections.h"
-
 #include <gtest/gtest.h>
+
+#include "Sections.h"
 
 namespace {
 
@@ -10,18 +10,18 @@ TEST(Sections, BlocksKeepTheirOwnCountersAndAreLaidOutInOrder) {
   ProgramLayout layout;
   ControlSection& s = layout.Current();
   s.Begin(0);
-  std::uint32_t loc = 0x27;                     // end of the main routine
-  loc = s.Use("CDATA", loc);                    // RETADR, LENGTH
+  std::uint32_t loc = 0x27;   // end of the main routine
+  loc = s.Use("CDATA", loc);  // RETADR, LENGTH
   EXPECT_EQ(loc, 0u);
-  loc = s.Use("CBLKS", loc + 6);                // BUFFER
+  loc = s.Use("CBLKS", loc + 6);  // BUFFER
   EXPECT_EQ(loc, 0u);
-  loc = s.Use("", loc + 0x1000);                // back to the default block
+  loc = s.Use("", loc + 0x1000);  // back to the default block
   EXPECT_EQ(loc, 0x27u);
-  loc = s.Use("CDATA", 0x4D);                   // INPUT
+  loc = s.Use("CDATA", 0x4D);  // INPUT
   EXPECT_EQ(loc, 6u);
   loc = s.Use("", loc + 1);
   EXPECT_EQ(loc, 0x4Du);
-  loc = s.Use("CDATA", 0x66);                   // the literal pool
+  loc = s.Use("CDATA", 0x66);  // the literal pool
   EXPECT_EQ(loc, 7u);
   s.AssignBlockAddresses(loc + 4);
   ASSERT_EQ(s.blocks.size(), 3u);
