@@ -4,8 +4,10 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <vector>
 
 #include "SourceFile.h"
+#include "WindowAction.h"
 #include "WorkbenchPlatform.h"
 #include "Workspace.h"
 #include "WorkspaceMirror.h"
@@ -79,6 +81,7 @@ class TMainForm : public QMainWindow {
   /// The machine's page in PageControl2 and its menu's commands.
   MachinePage* MachinePage1 = nullptr;
   QAction *mRun, *mStep, *mStop, *mReset;
+  QAction *mNextError, *mPreviousError;
   TFindDialog* FindDialog1;
   QClipboard* Clipboard;
   QDialog* AboutDlg = nullptr;
@@ -94,6 +97,16 @@ class TMainForm : public QMainWindow {
   void NewFileButtonClick() { mNewFileClick(); }
   void SpeedButton10Click();
   void SpeedButton9Click();
+
+  // From an error to its line.
+  /// The next error line of "[ 디버깅 ]" after the one the cursor is on (F8), its source line
+  /// selected in the editor; from the last it starts over at the first.
+  void mNextErrorClick();
+  /// The same backwards (Shift+F8).
+  void mPreviousErrorClick();
+  /// The editor's page to the front with the given source line (from 1) selected and in view.
+  /// False, and nothing moves, when the editor has no such line.
+  bool GoToSourceLine(int line);
 
   // Source documents.
   WorkbenchPlatform::Answer AskSaveChanges();
@@ -130,16 +143,27 @@ class TMainForm : public QMainWindow {
   void closeEvent(QCloseEvent* event) override;
 
  private:
+  /// Every action of the window, one row each: menu item, tool button, shortcut and handler.
+  static const std::vector<WindowAction>& Actions();
   void CreateActions();
   void CreateMenus();
   void CreateToolBar();
   void CreateStatusBar();
   void CreatePanels();
   void CreateMachinePage();
+  // One builder per page; each creates the page's components and returns the page.
   QWidget* CreateDirectoryPage();
+  QWidget* CreateSymbolPage();
+  QWidget* CreateOpTablePage();
+  QWidget* CreateOtherPage();
+  QWidget* CreateSourcePage();
+  QWidget* CreateLstPage();
+  QWidget* CreateListPage();
+  QWidget* CreateObjectPage();
+  QWidget* CreateDebugPage();
+  QWidget* CreateMonitorPage();
   QWidget* CreateGridPage(QTableView*& grid, TextTableModel*& model, TextTable& table, std::string_view title,
                           std::initializer_list<int> widths);
-  QPlainTextEdit* CreateBox(const char* name, bool readOnly, bool codeFont);
   void CreateMirror();
   void ConnectHandlers();
   void InstallKeyRouting();
@@ -159,6 +183,19 @@ class TMainForm : public QMainWindow {
   void AddLineCount();
   QAction* ActionForKey(const QKeyEvent* event) const;
   bool RouteKey(QObject* watched, QKeyEvent* event);
+  /// "줄 :" and "칸:" follow the editor's cursor.
+  void ShowCursorPosition();
+  /// After a pass: its errors to the front, or pass 2's success line.
+  void AfterPass(bool pass2);
+  /// The source line that a line of "[ 디버깅 ]" or of the listing names; 0 for none.
+  int SourceLineOfMessage(int messageLine) const;
+  int SourceLineOfListing(int listingLine) const;
+  /// Moves the message cursor to the next (step 1) or previous (step -1) error line and goes
+  /// to its source line.
+  void StepError(int step);
+  /// A double click or Enter on a line of "[ 디버깅 ]" or of the listing: its source line in the
+  /// editor. False when the line names none.
+  bool FollowLine(QPlainTextEdit* box, int line);
 
   WorkbenchPlatform& platform_;
   Workspace ws_;

@@ -17,13 +17,6 @@ void TMainForm::InstallKeyRouting() {
   for (QWidget* widget : findChildren<QWidget*>()) widget->installEventFilter(this);
 }
 
-QAction* TMainForm::ActionForKey(const QKeyEvent* event) const {
-  const QKeySequence key(QKeyCombination(event->modifiers() & ~Qt::KeypadModifier, Qt::Key(event->key())));
-  for (QAction* action : {mOpenFile, mSaveFile, mExit, mCut, mCopy, mPaste, mDelete, mSelectAll, mHelp})
-    if (action->shortcut() == key) return action;
-  return nullptr;
-}
-
 // The window's shortcuts run their items whichever box has the focus. A text box would take
 // Ctrl+C or Ctrl+A for itself, and the menu "찾기(&S)" would take Alt+S, so the window claims these
 // keys before either sees them; a key whose item is disabled is taken up and does nothing.
@@ -40,6 +33,14 @@ bool TMainForm::RouteKey(QObject* watched, QKeyEvent* event) {
       if (action) {
         if (action->isEnabled()) action->trigger();
         return true;
+      }
+      if ((watched == MessageWindow || watched == ListWindow) &&
+          (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+        auto* box = static_cast<QPlainTextEdit*>(watched);
+        const int line = box->textCursor().blockNumber();
+        bool followed = false;
+        RunCommand([&] { followed = FollowLine(box, line); });
+        return followed;
       }
       return watched == EditWindow && Memo1KeyPress(event);
     case QEvent::KeyRelease:

@@ -381,4 +381,54 @@ inline constexpr std::string_view FontGulim = "\xB1\xBC\xB8\xB2";
 inline constexpr std::string_view FontDotum = "\xB5\xB8\xBF\xF2";
 // 알 수 없는 오류가 발생했습니다.
 inline constexpr std::string_view UnknownError = "\xBE\xCB \xBC\xF6 \xBE\xF8\xB4\xC2 \xBF\xC0\xB7\xF9\xB0\xA1 \xB9\xDF\xBB\xFD\xC7\xDF\xBD\xC0\xB4\xCF\xB4\xD9.";
+// 다음 오류
+inline constexpr std::string_view MenuNextError = "\xB4\xD9\xC0\xBD \xBF\xC0\xB7\xF9";
+// 이전 오류
+inline constexpr std::string_view MenuPreviousError = "\xC0\xCC\xC0\xFC \xBF\xC0\xB7\xF9";
+// Pass 2 성공, 목적코드 길이 : 
+inline constexpr std::string_view Pass2Succeeded = "Pass 2 \xBC\xBA\xB0\xF8, \xB8\xF1\xC0\xFB\xC4\xDA\xB5\xE5 \xB1\xE6\xC0\xCC : ";
+// 줄 번호
+inline constexpr std::string_view NameLineNumbers = "\xC1\xD9 \xB9\xF8\xC8\xA3";
+// 소스 코드
+inline constexpr std::string_view NameSource = "\xBC\xD2\xBD\xBA \xC4\xDA\xB5\xE5";
+// 위치
+inline constexpr std::string_view NameLocations = "\xC0\xA7\xC4\xA1";
+// 중간 코드
+inline constexpr std::string_view NameIntermediate = "\xC1\xDF\xB0\xA3 \xC4\xDA\xB5\xE5";
+// 리스트
+inline constexpr std::string_view NameListing = "\xB8\xAE\xBD\xBA\xC6\xAE";
+// 목적 프로그램
+inline constexpr std::string_view NameObject = "\xB8\xF1\xC0\xFB \xC7\xC1\xB7\xCE\xB1\xD7\xB7\xA5";
+// 오류 목록
+inline constexpr std::string_view NameErrors = "\xBF\xC0\xB7\xF9 \xB8\xF1\xB7\xCF";
+// 모니터링 로그
+inline constexpr std::string_view NameMonitor = "\xB8\xF0\xB4\xCF\xC5\xCD\xB8\xB5 \xB7\xCE\xB1\xD7";
+// 심볼 테이블
+inline constexpr std::string_view NameSymbols = "\xBD\xC9\xBA\xBC \xC5\xD7\xC0\xCC\xBA\xED";
+// OP 테이블
+inline constexpr std::string_view NameOpTable = "OP \xC5\xD7\xC0\xCC\xBA\xED";
+// 리터럴 테이블
+inline constexpr std::string_view NameLiterals = "\xB8\xAE\xC5\xCD\xB7\xB2 \xC5\xD7\xC0\xCC\xBA\xED";
+// 재배치 테이블
+inline constexpr std::string_view NameModifications = "\xC0\xE7\xB9\xE8\xC4\xA1 \xC5\xD7\xC0\xCC\xBA\xED";
+// 드라이브
+inline constexpr std::string_view NameDrive = "\xB5\xE5\xB6\xF3\xC0\xCC\xBA\xEA";
+// 폴더
+inline constexpr std::string_view NameFolders = "\xC6\xFA\xB4\xF5";
+// 파일 목록
+inline constexpr std::string_view NameFiles = "\xC6\xC4\xC0\xCF \xB8\xF1\xB7\xCF";
+// 파일 형식
+inline constexpr std::string_view NameFileType = "\xC6\xC4\xC0\xCF \xC7\xFC\xBD\xC4";
+// 열기
+inline constexpr std::string_view NameOpen = "\xBF\xAD\xB1\xE2";
+// 저장
+inline constexpr std::string_view NameSave = "\xC0\xFA\xC0\xE5";
+// 빈 단추
+inline constexpr std::string_view NameBlankButton = "\xBA\xF3 \xB4\xDC\xC3\xDF";
+// 표 페이지
+inline constexpr std::string_view NameLeftPages = "\xC7\xA5 \xC6\xE4\xC0\xCC\xC1\xF6";
+// 코드 페이지
+inline constexpr std::string_view NameCodePages = "\xC4\xDA\xB5\xE5 \xC6\xE4\xC0\xCC\xC1\xF6";
+// 기록 페이지
+inline constexpr std::string_view NameLogPages = "\xB1\xE2\xB7\xCF \xC6\xE4\xC0\xCC\xC1\xF6";
 }  // namespace Txt

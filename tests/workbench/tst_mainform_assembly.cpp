@@ -93,6 +93,7 @@ void MainFormAssembly::fullAssemblyShowsEveryProduct() {
   CompareWithReference(w, afterPass1.ws);
   QTest::mouseClick(w.SpeedButton9, Qt::LeftButton);
   Reference ref(f.dir.path(), bytes.toStdString(), true);
+  ref.ws.MessageWindow.Append(std::string(Txt::Pass2Succeeded) + ref.ws.ProgLength);  // the window's own line
   CompareWithReference(w, ref.ws);
   QVERIFY(f.platform.Texts("message").isEmpty());
 

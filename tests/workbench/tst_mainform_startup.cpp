@@ -164,6 +164,9 @@ void MainFormStartUp::menuShortcuts_data() {
   QTest::newRow("search") << "mSearch" << Ui(Txt::MenuSearch) << QKeySequence();
   QTest::newRow("optable") << "mMakeOPtab" << Ui(Txt::MenuMakeOpTab) << QKeySequence();
   QTest::newRow("help") << "mHelp" << Ui(Txt::MenuHelp) << QKeySequence(Qt::Key_F1);
+  QTest::newRow("next error") << "mNextError" << Ui(Txt::MenuNextError) << QKeySequence(Qt::Key_F8);
+  QTest::newRow("previous error") << "mPreviousError" << Ui(Txt::MenuPreviousError)
+                                  << QKeySequence(Qt::SHIFT | Qt::Key_F8);
 }
 
 void MainFormStartUp::menuShortcuts() {
@@ -209,8 +212,9 @@ void MainFormStartUp::textBoxes() {
 void MainFormStartUp::statusPanels() {
   MainFormFixture f;
   const int widths[5] = {500, 70, 70, 50, 50};
-  const QString texts[5] = {Ui(Txt::StatusHelp), Ui(Txt::StatusLine), Ui(Txt::StatusColumn), Ui(Txt::StatusInsert),
-                            {}};
+  // the line and column panels show where the editor's cursor stands
+  const QString texts[5] = {Ui(Txt::StatusHelp), Ui(Txt::StatusLine) + " 1", Ui(Txt::StatusColumn) + " 1",
+                            Ui(Txt::StatusInsert), {}};
   for (int i = 0; i < 5; ++i) {
     QCOMPARE(f.form->StatusPanels[i]->width(), widths[i]);
     QCOMPARE(f.form->StatusPanels[i]->text(), texts[i]);

@@ -1,0 +1,38 @@
+#include "LineNumberGutter.h"
+
+#include <QEvent>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QTextBlock>
+
+LineNumberGutter::LineNumberGutter(QPlainTextEdit* editor, QPlainTextEdit* strip)
+    : QWidget(strip->viewport()), editor_(editor), strip_(strip) {
+  setObjectName(QStringLiteral("LineNumbers"));
+  setAttribute(Qt::WA_TransparentForMouseEvents);
+  strip->viewport()->installEventFilter(this);
+  connect(editor, &QPlainTextEdit::updateRequest, this, [this] { update(); });
+  connect(editor, &QPlainTextEdit::blockCountChanged, this, [this] { update(); });
+}
+
+bool LineNumberGutter::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == strip_->viewport() && event->type() == QEvent::Resize) setGeometry(strip_->viewport()->rect());
+  return QWidget::eventFilter(watched, event);
+}
+
+void LineNumberGutter::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.setFont(strip_->font());
+  painter.setPen(strip_->palette().color(QPalette::Text));
+  const int right = width() - 4;
+  const int bottom = height();
+  // The editor's viewport and this strip stand side by side at the same height: an editor line
+  // at y in its viewport stands at the same y here, give or take the two viewports' offsets.
+  const int shift = mapFromGlobal(editor_->viewport()->mapToGlobal(QPoint(0, 0))).y();
+  for (QTextBlock block = editor_->cursorForPosition(QPoint(0, 0)).block(); block.isValid(); block = block.next()) {
+    const QRect line = editor_->cursorRect(QTextCursor(block));
+    const int top = line.top() + shift;
+    if (top > bottom) break;
+    painter.drawText(QRect(0, top, right, line.height()), Qt::AlignRight | Qt::AlignVCenter,
+                     QString::number(block.blockNumber() + 1));
+  }
+}
