@@ -25,58 +25,58 @@ const std::vector<WindowAction>& TMainForm::Actions() {
   // clang-format off
   static const std::vector<WindowAction> table = {
     // item, name, caption, shortcut, menu, separator, handler;
-    //   button, slot, name, face, icon, width, gap, handler
+    //   button, slot, name, face, spoken name, icon, width, gap, handler
     {&T::mNewFile, "mNewFile", Txt::MenuNewFile, 0, M::File, false, &T::mNewFileClick,
-      &T::NewFileButton, 4, "NewFileButton", Txt::ButtonNewFile, NoIcon, 49, 0, &T::NewFileButtonClick},
+      &T::NewFileButton, 4, "NewFileButton", Txt::ButtonNewFile, {}, NoIcon, 49, 0, &T::NewFileButtonClick},
     {&T::mOpenFile, "mOpenFile", Txt::MenuOpenFile, Key(Qt::CTRL | Qt::Key_O), M::File, false, &T::mOpenFileClick,
-      &T::SpeedButton2, 1, "SpeedButton2", {}, QStyle::SP_DialogOpenButton, 45, 0, &T::SpeedButton2Click},
+      &T::SpeedButton2, 1, "SpeedButton2", {}, Txt::NameOpen, QStyle::SP_DialogOpenButton, 45, 0, &T::SpeedButton2Click},
     {&T::mSaveFile, "mSaveFile", Txt::MenuSaveFile, Key(Qt::ALT | Qt::Key_S), M::File, false, &T::mSaveFileClick,
-      &T::SpeedButton3, 2, "SpeedButton3", {}, QStyle::SP_DialogSaveButton, 45, 0, &T::SpeedButton3Click},
+      &T::SpeedButton3, 2, "SpeedButton3", {}, Txt::NameSave, QStyle::SP_DialogSaveButton, 45, 0, &T::SpeedButton3Click},
     {&T::mSaveAsFile, "mSaveAsFile", Txt::MenuSaveAsFile, 0, M::File, false, &T::mSaveAsFileClick,
-      &T::SaveAsButton, 3, "SaveAsButton", Txt::ButtonSaveAs, NoIcon, 49, 3, &T::SaveAsButtonClick},
+      &T::SaveAsButton, 3, "SaveAsButton", Txt::ButtonSaveAs, {}, NoIcon, 49, 3, &T::SaveAsButtonClick},
     {&T::mReloadFile, "mReloadFile", Txt::MenuReloadFile, 0, M::File, false, &T::mReloadFileClick,
-      nullptr, 0, nullptr, {}, NoIcon, 0, 0, nullptr},
+      nullptr, 0, nullptr, {}, {}, NoIcon, 0, 0, nullptr},
     {&T::mPrintSetup, "mPrintSetup", Txt::MenuPrintSetup, 0, M::File, true, nullptr,
-      nullptr, 0, nullptr, {}, NoIcon, 0, 0, nullptr},
+      nullptr, 0, nullptr, {}, {}, NoIcon, 0, 0, nullptr},
     {&T::mPrint, "mPrint", Txt::MenuPrint, 0, M::File, false, nullptr,
-      nullptr, 0, nullptr, {}, NoIcon, 0, 0, nullptr},
+      nullptr, 0, nullptr, {}, {}, NoIcon, 0, 0, nullptr},
     {&T::mExit, "mExit", Txt::MenuExit, Key(Qt::ALT | Qt::Key_X), M::File, true, &T::mExitClick,
-      nullptr, 0, nullptr, {}, NoIcon, 0, 0, nullptr},
+      nullptr, 0, nullptr, {}, {}, NoIcon, 0, 0, nullptr},
     {&T::mCut, "mCut", Txt::MenuCut, Key(Qt::CTRL | Qt::Key_X), M::Edit, false, &T::mCutClick,
-      nullptr, 0, nullptr, {}, NoIcon, 0, 0, nullptr},
+      nullptr, 0, nullptr, {}, {}, NoIcon, 0, 0, nullptr},
     {&T::mCopy, "mCopy", Txt::MenuCopy, Key(Qt::CTRL | Qt::Key_C), M::Edit, false, &T::mCopyClick,
-      nullptr, 0, nullptr, {}, NoIcon, 0, 0, nullptr},
+      nullptr, 0, nullptr, {}, {}, NoIcon, 0, 0, nullptr},
     {&T::mPaste, "mPaste", Txt::MenuPaste, Key(Qt::CTRL | Qt::Key_V), M::Edit, false, &T::mPasteClick,
-      nullptr, 0, nullptr, {}, NoIcon, 0, 0, nullptr},
+      nullptr, 0, nullptr, {}, {}, NoIcon, 0, 0, nullptr},
     {&T::mDelete, "mDelete", Txt::MenuDelete, Key(Qt::CTRL | Qt::Key_D), M::Edit, false, &T::mDeleteClick,
-      nullptr, 0, nullptr, {}, NoIcon, 0, 0, nullptr},
+      nullptr, 0, nullptr, {}, {}, NoIcon, 0, 0, nullptr},
     {&T::mSelectAll, "mSelectAll", Txt::MenuSelectAll, Key(Qt::CTRL | Qt::Key_A), M::Edit, true, &T::mSelectAllClick,
-      nullptr, 0, nullptr, {}, NoIcon, 0, 0, nullptr},
+      nullptr, 0, nullptr, {}, {}, NoIcon, 0, 0, nullptr},
     {&T::mSearch, "mSearch", Txt::MenuSearch, 0, M::Find, false, &T::mSearchClick,
-      nullptr, 0, nullptr, {}, NoIcon, 0, 0, nullptr},
+      nullptr, 0, nullptr, {}, {}, NoIcon, 0, 0, nullptr},
     {&T::mSerchNext, "mSerchNext", Txt::MenuSearchNext, 0, M::Find, false, nullptr,
-      nullptr, 0, nullptr, {}, NoIcon, 0, 0, nullptr},
+      nullptr, 0, nullptr, {}, {}, NoIcon, 0, 0, nullptr},
     {&T::mNextError, "mNextError", Txt::MenuNextError, Key(QKeyCombination(Qt::Key_F8)), M::Find, true,
-      &T::mNextErrorClick, nullptr, 0, nullptr, {}, NoIcon, 0, 0, nullptr},
+      &T::mNextErrorClick, nullptr, 0, nullptr, {}, {}, NoIcon, 0, 0, nullptr},
     {&T::mPreviousError, "mPreviousError", Txt::MenuPreviousError, Key(Qt::SHIFT | Qt::Key_F8), M::Find, false,
-      &T::mPreviousErrorClick, nullptr, 0, nullptr, {}, NoIcon, 0, 0, nullptr},
+      &T::mPreviousErrorClick, nullptr, 0, nullptr, {}, {}, NoIcon, 0, 0, nullptr},
     {&T::mMakeOPtab, "mMakeOPtab", Txt::MenuMakeOpTab, 0, M::Tools, false, &T::mMakeOPtabClick,
-      nullptr, 0, nullptr, {}, NoIcon, 0, 0, nullptr},
+      nullptr, 0, nullptr, {}, {}, NoIcon, 0, 0, nullptr},
     {&T::mHelp, "mHelp", Txt::MenuHelp, Key(QKeyCombination(Qt::Key_F1)), M::Help, false, &T::mHelpClick,
-      nullptr, 0, nullptr, {}, NoIcon, 0, 0, nullptr},
+      nullptr, 0, nullptr, {}, {}, NoIcon, 0, 0, nullptr},
     // tool buttons without a menu item
     {nullptr, nullptr, {}, 0, M::None, false, nullptr,
-      &T::SpeedButton5, 5, "SpeedButton5", {}, NoIcon, 44, 120, nullptr},
+      &T::SpeedButton5, 5, "SpeedButton5", {}, Txt::NameBlankButton, NoIcon, 44, 120, nullptr},
     {nullptr, nullptr, {}, 0, M::None, false, nullptr,
-      &T::SpeedButton10, 6, "SpeedButton10", Txt::ButtonPass1, NoIcon, 49, 0, &T::SpeedButton10Click},
+      &T::SpeedButton10, 6, "SpeedButton10", Txt::ButtonPass1, {}, NoIcon, 49, 0, &T::SpeedButton10Click},
     {nullptr, nullptr, {}, 0, M::None, false, nullptr,
-      &T::SpeedButton9, 7, "SpeedButton9", Txt::ButtonPass2, NoIcon, 49, 0, &T::SpeedButton9Click},
+      &T::SpeedButton9, 7, "SpeedButton9", Txt::ButtonPass2, {}, NoIcon, 49, 0, &T::SpeedButton9Click},
     {nullptr, nullptr, {}, 0, M::None, false, nullptr,
-      &T::SpeedButton8, 8, "SpeedButton8", {}, NoIcon, 44, 0, nullptr},
+      &T::SpeedButton8, 8, "SpeedButton8", {}, Txt::NameBlankButton, NoIcon, 44, 0, nullptr},
     {nullptr, nullptr, {}, 0, M::None, false, nullptr,
-      &T::SpeedButton7, 9, "SpeedButton7", {}, NoIcon, 44, 0, nullptr},
+      &T::SpeedButton7, 9, "SpeedButton7", {}, Txt::NameBlankButton, NoIcon, 44, 0, nullptr},
     {nullptr, nullptr, {}, 0, M::None, false, nullptr,
-      &T::SpeedButton6, 10, "SpeedButton6", Txt::ButtonPractice, NoIcon, 49, 0, nullptr},
+      &T::SpeedButton6, 10, "SpeedButton6", Txt::ButtonPractice, {}, NoIcon, 49, 0, nullptr},
   };
   // clang-format on
   return table;
@@ -131,6 +131,7 @@ void TMainForm::CreateToolBar() {
     auto* button = new QToolButton(ToolBar1);
     button->setObjectName(QLatin1String(row->buttonName));
     button->setText(FromCp949(row->face));
+    button->setAccessibleName(FromCp949(row->face.empty() ? row->spoken : row->face));
     button->setFixedSize(row->buttonWidth, 45);
     if (row->icon != NoIcon) {
       button->setIcon(style()->standardIcon(static_cast<QStyle::StandardPixmap>(row->icon)));

@@ -54,6 +54,7 @@ bool TMainForm::SaveSource() {
     IsNewFile = false;
   }
   if (!WriteDocument(FileName)) return false;
+  SetCurrentFile(FileName);  // a name chosen just now shows in the caption and on the page
   EditWindow->document()->setModified(false);
   return true;
 }
@@ -117,6 +118,7 @@ void TMainForm::OpenSource(const QString& name, const QString& previousName) {
   FileOnDiskName = name;
   IsNewFile = false;
   EditWindow->document()->setModified(false);
+  PageControl2->setCurrentWidget(TabSheet4);  // the user asked to see this text
 }
 
 void TMainForm::AddLineCount() {
@@ -157,8 +159,9 @@ void TMainForm::mSaveAsFileClick() {
        saveDialogName_});
   if (!chosen) return;
   saveDialogName_ = *chosen;
-  FileName = *chosen;
-  if (!WriteDocument(FileName)) return;
+  if (!WriteDocument(*chosen)) return;
+  // The window names the file being edited, never the one it came from.
+  SetCurrentFile(*chosen);
   EditWindow->document()->setModified(false);
   browser_->ReReadFiles();
 }

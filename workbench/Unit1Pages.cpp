@@ -121,6 +121,8 @@ QWidget* TMainForm::CreateDirectoryPage() {
     control = new std::remove_reference_t<decltype(*control)>(page);
     control->setObjectName(QLatin1String(name));
     control->setAccessibleName(T(accessibleName));
+    // On Linux a combo box gives its current item as its name: what it is goes in the description.
+    control->setAccessibleDescription(T(accessibleName));
     control->setFont(font);
   };
   make(DriveComboBox1, "DriveComboBox1", Txt::NameDrive);

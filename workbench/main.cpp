@@ -6,6 +6,7 @@
 #include "Cp949.h"
 #include "FontTable.h"
 #include "QtPlatform.h"
+#include "QtTranslations.h"
 #include "Texts.h"
 #include "Unit1.h"
 #include "Unit2.h"
@@ -14,6 +15,7 @@
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   InstallFontSubstitutions();
+  InstallQtTranslations(app);
   QtPlatform platform;
   try {
     TMainForm MainForm(platform);  // runs the start-up; a missing OPTABLE.tab is reported before it shows

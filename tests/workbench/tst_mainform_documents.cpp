@@ -16,7 +16,8 @@ class MainFormDocuments : public QObject {
   Q_OBJECT
  private slots:
   void saveAsksForANameWhileUnnamed();
-  void saveAsKeepsCaptionAndPresetsTheNextSave();
+  void saveAsNamesTheDocumentAndPresetsTheNextSave();
+  void openingBringsTheSourcePageToTheFront();
   void newAfterOpenSavesWithoutDialog();
   void questionBeforeNew_data();
   void questionBeforeNew();
@@ -95,7 +96,8 @@ void MainFormDocuments::saveAsksForANameWhileUnnamed() {
   QCOMPARE(f.platform.unscripted, 0);
 }
 
-void MainFormDocuments::saveAsKeepsCaptionAndPresetsTheNextSave() {
+// Save As names the document after the file it wrote: caption, page title and name.
+void MainFormDocuments::saveAsNamesTheDocumentAndPresetsTheNextSave() {
   MainFormFixture f;
   TMainForm& w = *f.form;
   Type(w, "X");
@@ -109,8 +111,9 @@ void MainFormDocuments::saveAsKeepsCaptionAndPresetsTheNextSave() {
   QCOMPARE(ReadBytes(f.Path("as.sxe")), QByteArray("X"));
   QVERIFY(!f.Modified());
   QVERIFY(w.IsNewFile);  // Save As leaves it
-  QCOMPARE(w.windowTitle(), Ui(Txt::MainCaption));
-  QCOMPARE(TabTitle(w), QStringLiteral("Noname01.sxe"));
+  QCOMPARE(w.FileName, f.Path("as.sxe"));
+  QCOMPARE(w.windowTitle(), f.Path("as.sxe") + Ui(Txt::CaptionSuffix));
+  QCOMPARE(TabTitle(w), QStringLiteral("as.sxe"));
 
   w.mSaveFile->trigger();  // still unnamed: the dialog again, preset to the Save As name
   QCOMPARE(f.platform.saveSetups.size(), std::size_t{3});
@@ -416,6 +419,36 @@ void MainFormDocuments::browserDoubleClickOnNothing() {
   QCOMPARE(TabTitle(w), QString());
   QCOMPARE(f.platform.Texts("message").size(), 1);
   QVERIFY(f.platform.Texts("message")[0].startsWith(Ui(Txt::FileReadFailed)));
+}
+
+void MainFormDocuments::openingBringsTheSourcePageToTheFront() {
+  MainFormFixture f;
+  TMainForm& w = *f.form;
+  QVERIFY(WriteBytes(f.Path("a.sxe"), "A\r\n"));
+  QVERIFY(WriteBytes(f.Path("b.sxe"), "B\r\n"));
+  f.form->show();
+  w.PageControl2->setCurrentWidget(w.TabSheet8);
+  f.platform.openNames = {f.Path("a.sxe")};
+  QTest::keyClick(w.ListWindow, Qt::Key_O, Qt::ControlModifier);
+  QCOMPARE(f.Editor(), QStringLiteral("A\n"));
+  QCOMPARE(w.PageControl2->currentWidget(), w.TabSheet4);
+
+  // from the browser, with the object program in front
+  w.PageControl2->setCurrentWidget(w.TabSheet6);
+  w.FilterComboBox1->setCurrentIndex(2);  // the list read again, with all files
+  w.FilterComboBox1->setCurrentIndex(0);
+  QListWidgetItem* item = w.FileListBox1->findItems("b.sxe", Qt::MatchExactly).value(0);
+  QVERIFY(item);
+  w.FileListBox1->setCurrentItem(item);
+  QTest::mouseDClick(w.FileListBox1->viewport(), Qt::LeftButton, {}, w.FileListBox1->visualItemRect(item).center());
+  QCOMPARE(f.Editor(), QStringLiteral("B\n"));
+  QCOMPARE(w.PageControl2->currentWidget(), w.TabSheet4);
+
+  // a cancelled dialog opens nothing and moves no page
+  w.PageControl2->setCurrentWidget(w.TabSheet5);
+  f.platform.openNames = {QString()};
+  w.mOpenFile->trigger();
+  QCOMPARE(w.PageControl2->currentWidget(), w.TabSheet5);
 }
 
 QTEST_MAIN(MainFormDocuments)

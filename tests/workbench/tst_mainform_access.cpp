@@ -1,0 +1,139 @@
+// A screen reader can follow the window: every box, grid, tab and button has a name, and the
+// editor, the logs and the listing give their text and caret through the accessibility bus.
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAccessible>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QPlainTextEdit>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QToolButton>
+
+#include "MainFormFixture.h"
+#include "Texts.h"
+
+class MainFormAccess : public QObject {
+  Q_OBJECT
+ private slots:
+  void initTestCase() { QAccessible::setActive(true); }
+  void namesSayWhatTheyHold_data();
+  void namesSayWhatTheyHold();
+  void everyControlHasAName();
+  void textAndCaretAreExposed_data();
+  void textAndCaretAreExposed();
+};
+
+namespace {
+
+QString SpokenName(QObject* object) {
+  QAccessibleInterface* face = QAccessible::queryAccessibleInterface(object);
+  return face ? face->text(QAccessible::Name) : QString();
+}
+
+}  // namespace
+
+void MainFormAccess::namesSayWhatTheyHold_data() {
+  QTest::addColumn<QString>("object");
+  QTest::addColumn<QString>("name");
+  const std::pair<const char*, std::string_view> rows[] = {
+      {"EditWindow", Txt::NameSource},      {"Memo1", Txt::NameLineNumbers},
+      {"LocSpace", Txt::NameLocations},     {"InterWindow", Txt::NameIntermediate},
+      {"ListWindow", Txt::NameListing},     {"ObjectWindow", Txt::NameObject},
+      {"MessageWindow", Txt::NameErrors},   {"Memo2", Txt::NameMonitor},
+      {"SYMtab", Txt::NameSymbols},         {"OPtab", Txt::NameOpTable},
+      {"LTtab", Txt::NameLiterals},         {"MRtab", Txt::NameModifications},
+      {"DriveComboBox1", Txt::NameDrive},   {"DirectoryListBox1", Txt::NameFolders},
+      {"FileListBox1", Txt::NameFiles},     {"FilterComboBox1", Txt::NameFileType},
+      {"SpeedButton2", Txt::NameOpen},      {"SpeedButton3", Txt::NameSave},
+      {"SaveAsButton", Txt::ButtonSaveAs},  {"SpeedButton5", Txt::NameBlankButton},
+      {"SpeedButton10", Txt::ButtonPass1},  {"SpeedButton6", Txt::ButtonPractice},
+      {"PageControl3", Txt::NameLogPages},
+  };
+  for (const auto& [object, name] : rows) QTest::newRow(object) << QString::fromLatin1(object) << Ui(name);
+  QTest::newRow("TabSheet3") << "TabSheet3" << QStringLiteral("디버깅");
+  QTest::newRow("TabSheet1") << "TabSheet1" << QStringLiteral("디렉토리");
+}
+
+void MainFormAccess::namesSayWhatTheyHold() {
+  QFETCH(QString, object);
+  QFETCH(QString, name);
+  MainFormFixture f;
+  auto* widget = f.form->findChild<QWidget*>(object);
+  QVERIFY(widget);
+  // On Linux Qt gives a combo box's current item as its name on the bus; what the box is comes
+  // as its description there
+  if (qobject_cast<QComboBox*>(widget))
+    QCOMPARE(QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Description), name);
+  else
+    QCOMPARE(SpokenName(widget), name);
+}
+
+void MainFormAccess::everyControlHasAName() {
+  MainFormFixture f;
+  f.form->show();
+  int named = 0;
+  for (QWidget* w : f.form->findChildren<QWidget*>()) {
+    if (!qobject_cast<QPlainTextEdit*>(w) && !qobject_cast<QAbstractItemView*>(w) &&
+        !qobject_cast<QAbstractButton*>(w) && !qobject_cast<QComboBox*>(w))
+      continue;
+    if (qobject_cast<QAbstractItemView*>(w) && qobject_cast<QComboBox*>(w->parentWidget() ? w->parentWidget()->parentWidget() : nullptr))
+      continue;  // a combo box's own pop-up list
+    if (qobject_cast<QHeaderView*>(w)) continue;  // a grid's titles, read as its column headers
+    if (!w->isVisibleTo(f.form.get()) && !qobject_cast<QPlainTextEdit*>(w) && !qobject_cast<QAbstractItemView*>(w))
+      continue;  // Qt's hidden helpers (a tab bar's scroll arrows)
+    QVERIFY2(!SpokenName(w).trimmed().isEmpty(), qPrintable(w->objectName() + " " + w->metaObject()->className()));
+    ++named;
+  }
+  QVERIFY(named >= 26);  // 8 boxes, 4 grids, 2 lists, 2 selectors, 10 tool buttons
+  // every tab of the three page controls
+  for (QTabBar* bar : f.form->findChildren<QTabBar*>()) {
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(bar);
+    QVERIFY(face);
+    int tabs = 0;
+    for (int i = 0; i < face->childCount(); ++i) {
+      QAccessibleInterface* child = face->child(i);
+      if (child->role() != QAccessible::PageTab) continue;
+      QVERIFY(!child->text(QAccessible::Name).trimmed().isEmpty());
+      QCOMPARE(child->text(QAccessible::Name), child->text(QAccessible::Name).simplified());
+      ++tabs;
+    }
+    QCOMPARE(tabs, bar->count());
+  }
+}
+
+void MainFormAccess::textAndCaretAreExposed_data() {
+  QTest::addColumn<QString>("box");
+  for (const char* box : {"EditWindow", "InterWindow", "ListWindow", "ObjectWindow", "MessageWindow", "Memo2"})
+    QTest::newRow(box) << QString::fromLatin1(box);
+}
+
+// What a reader of the bus gets: the box's whole text, and the caret where the keys moved it.
+void MainFormAccess::textAndCaretAreExposed() {
+  QFETCH(QString, box);
+  MainFormFixture f;
+  f.platform.openNames = {QStringLiteral(SICXE_SOURCE_DIR "/examples/copy.sxe")};
+  f.form->mOpenFile->trigger();
+  QVERIFY(f.ShowActive());
+  QTest::mouseClick(f.form->SpeedButton10, Qt::LeftButton);
+  QTest::mouseClick(f.form->SpeedButton9, Qt::LeftButton);
+  auto* b = f.form->findChild<QPlainTextEdit*>(box);
+  QVERIFY(b);
+  for (QTabWidget* pages : {f.form->PageControl2, f.form->PageControl3})
+    if (pages->indexOf(b->parentWidget()) >= 0) pages->setCurrentWidget(b->parentWidget());
+  b->setFocus();
+  QTest::keyClick(b, Qt::Key_Down);
+  QTest::keyClick(b, Qt::Key_End);
+  QAccessibleInterface* face = QAccessible::queryAccessibleInterface(b);
+  QVERIFY(face);
+  QAccessibleTextInterface* text = face->textInterface();
+  QVERIFY(text);
+  QVERIFY(!b->toPlainText().isEmpty());
+  QCOMPARE(text->characterCount(), b->toPlainText().size());
+  QCOMPARE(text->text(0, text->characterCount()), b->toPlainText());
+  QCOMPARE(text->cursorPosition(), b->textCursor().position());
+  QVERIFY(text->cursorPosition() > 0);
+}
+
+QTEST_MAIN(MainFormAccess)
+#include "tst_mainform_access.moc"
