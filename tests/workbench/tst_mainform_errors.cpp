@@ -70,11 +70,11 @@ void MainFormErrors::errorLineLeadsToSourceLine_data() {
   QTest::addColumn<int>("line");
   QTest::addColumn<bool>("byEnter");
   const QString pass1 = ErrorLine(5, Ui(Txt::InvalidOpcode) + "MOVE");
-  const QString pass2 = ErrorLine(7, Ui(Txt::AddressOutOfRange) + "FAR");  // after a literal pool
+  const QString pass2 = ErrorLine(5, Ui(Txt::OperandOutOfRange) + "5000");  // after a literal pool
   QTest::newRow("pass 1, double click") << Example("errors.sxe") << 1 << pass1 << 5 << false;
   QTest::newRow("pass 1, Enter") << Example("errors.sxe") << 1 << pass1 << 5 << true;
-  QTest::newRow("pass 2, double click") << Example("pass2err.sxe") << 2 << pass2 << 7 << false;
-  QTest::newRow("pass 2, Enter") << Example("pass2err.sxe") << 2 << pass2 << 7 << true;
+  QTest::newRow("pass 2, double click") << Example("pass2err.sxe") << 2 << pass2 << 5 << false;
+  QTest::newRow("pass 2, Enter") << Example("pass2err.sxe") << 2 << pass2 << 5 << true;
 }
 
 void MainFormErrors::errorLineLeadsToSourceLine() {

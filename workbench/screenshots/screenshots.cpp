@@ -1,0 +1,94 @@
+// Takes the pictures of the window for docs/ and the README, on whatever platform Qt runs on
+// (QT_QPA_PLATFORM=offscreen needs no display): the listing after an assembly, with its code
+// column lined up, and an error line of "[ 디버깅 ]" that led to its source line.
+//   window_screenshots OUTPUT_FOLDER
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTextBlock>
+#include <QToolButton>
+#include <cstdio>
+
+#include "FontTable.h"
+#include "QtTranslations.h"
+#include "Unit1.h"
+
+namespace {
+
+class PicturePlatform : public WorkbenchPlatform {
+ public:
+  QString source;
+  void ShowText(const QString& text, const QString&) override { std::fprintf(stderr, "%s\n", qPrintable(text)); }
+  Answer AskYesNoCancel(const QString&, const QString&) override { return Answer::No; }
+  std::optional<QString> ChooseOpenFileName() override { return source; }
+  std::optional<QString> ChooseSaveFileName(const SaveDialogSetup&) override { return std::nullopt; }
+};
+
+void Settle() {
+  for (int i = 0; i < 5; ++i) QApplication::processEvents();
+}
+
+bool Save(QWidget& window, const QString& path) {
+  Settle();
+  const bool saved = window.grab().save(path);
+  std::printf("%s %s\n", saved ? "wrote" : "could not write", qPrintable(path));
+  return saved;
+}
+
+// A double click on the line of the box, as the user gives it.
+void DoubleClick(QPlainTextEdit* box, int line) {
+  const QTextCursor at(box->document()->findBlockByNumber(line));
+  const QPointF point = box->cursorRect(at).center() + QPointF(10, 0);
+  for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
+                            QEvent::MouseButtonRelease}) {
+    QMouseEvent event(type, point, box->viewport()->mapToGlobal(point), Qt::LeftButton,
+                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(box->viewport(), &event);
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: window_screenshots OUTPUT_FOLDER\n");
+    return 2;
+  }
+  InstallFontSubstitutions();
+  InstallQtTranslations(app);
+  const QDir out(QString::fromLocal8Bit(argv[1]));
+  QTemporaryDir dir;
+  QDir::setCurrent(dir.path());
+  QFile::copy(QStringLiteral(SICXE_SOURCE_DIR "/examples/OPTABLE.tab"), "OPTABLE.tab");
+  bool ok = true;
+  {
+    PicturePlatform platform;
+    platform.source = QStringLiteral(SICXE_SOURCE_DIR "/examples/copy.sxe");
+    TMainForm form(platform);
+    form.show();
+    form.mOpenFile->trigger();
+    form.SpeedButton10->click();
+    form.SpeedButton9->click();
+    form.PageControl1->setCurrentWidget(form.SYM_TABLE);
+    form.PageControl2->setCurrentWidget(form.TabSheet8);
+    form.PageControl3->setCurrentWidget(form.TabSheet3);
+    ok &= Save(form, out.filePath("listing.png"));
+  }
+  {
+    PicturePlatform platform;
+    platform.source = QStringLiteral(SICXE_SOURCE_DIR "/examples/errors.sxe");
+    TMainForm form(platform);
+    form.show();
+    form.mOpenFile->trigger();
+    form.SpeedButton10->click();
+    Settle();
+    DoubleClick(form.MessageWindow, 2);  // "Error 5번 라인 유효하지 않은 OPCODE : MOVE"
+    ok &= Save(form, out.filePath("error-to-line.png"));
+  }
+  return ok ? 0 : 1;
+}
