@@ -61,7 +61,7 @@ int main(int argc, char** argv) {
   }
   InstallFontSubstitutions();
   InstallQtTranslations(app);
-  const QDir out(QString::fromLocal8Bit(argv[1]));
+  const QDir out(QDir(QString::fromLocal8Bit(argv[1])).absolutePath());  // before the folder changes
   QTemporaryDir dir;
   QDir::setCurrent(dir.path());
   QFile::copy(QStringLiteral(SICXE_SOURCE_DIR "/examples/OPTABLE.tab"), "OPTABLE.tab");
