@@ -15,7 +15,7 @@ std::string Hex6(std::uint32_t v) {
 
 }  // namespace
 
-bool LinkAndLoad(const std::vector<ControlSection>& sections, std::optional<std::uint32_t> loadAddress,
+bool LinkAndLoad(const std::vector<ObjectSection>& sections, std::optional<std::uint32_t> loadAddress,
                  std::span<std::uint8_t> memory, LoadedProgram& out, std::vector<LoadError>& errors) {
   const std::size_t errorsBefore = errors.size();
   out = LoadedProgram{};
@@ -34,7 +34,7 @@ bool LinkAndLoad(const std::vector<ControlSection>& sections, std::optional<std:
   };
   out.loadAddress = loadAddress.value_or(sections.front().start);
   std::uint64_t csaddr = out.loadAddress;
-  for (const ControlSection& cs : sections) {
+  for (const ObjectSection& cs : sections) {
     const auto place = static_cast<std::uint32_t>(csaddr);
     delta.push_back(place - cs.start);
     if (!cs.name.empty()) define(cs.name, place, true, cs.place);
@@ -94,10 +94,10 @@ bool LinkAndLoad(const std::vector<ControlSection>& sections, std::optional<std:
 bool LoadObjectFiles(const std::vector<ObjectFile>& files, std::optional<std::uint32_t> loadAddress,
                      std::span<std::uint8_t> memory, LoadedProgram& out, std::vector<LoadError>& errors) {
   const std::size_t errorsBefore = errors.size();
-  std::vector<ControlSection> sections;
+  std::vector<ObjectSection> sections;
   for (const ObjectFile& f : files) {
-    std::vector<ControlSection> more = ReadObjectProgram(f.text, f.name, errors);
-    for (ControlSection& cs : more) sections.push_back(std::move(cs));
+    std::vector<ObjectSection> more = ReadObjectProgram(f.text, f.name, errors);
+    for (ObjectSection& cs : more) sections.push_back(std::move(cs));
   }
   if (errors.size() != errorsBefore) return false;
   return LinkAndLoad(sections, loadAddress, memory, out, errors);

@@ -32,7 +32,7 @@ struct LoadedProgram {
 /// Every duplicate name, undefined name and record outside memory is reported in errors with its
 /// record's place; the result is false when any error was reported (memory may hold part of the
 /// program then; the caller does not run it).
-bool LinkAndLoad(const std::vector<ControlSection>& sections, std::optional<std::uint32_t> loadAddress,
+bool LinkAndLoad(const std::vector<ObjectSection>& sections, std::optional<std::uint32_t> loadAddress,
                  std::span<std::uint8_t> memory, LoadedProgram& out, std::vector<LoadError>& errors);
 
 /// A whole load: each file's text (name, bytes) read as an object program, then linked and loaded.

@@ -31,7 +31,7 @@ std::string_view TrimRight(std::string_view t) {
 std::string Name(std::string_view field) { return std::string(TrimRight(field)); }
 
 // Reads one record into the open section; false when the record is malformed.
-bool ReadRecord(std::string_view rec, const RecordPlace& place, ControlSection& cs) {
+bool ReadRecord(std::string_view rec, const RecordPlace& place, ObjectSection& cs) {
   std::uint32_t a = 0, b = 0;
   switch (rec[0]) {
     case 'D':
@@ -76,9 +76,9 @@ bool ReadRecord(std::string_view rec, const RecordPlace& place, ControlSection& 
 
 }  // namespace
 
-std::vector<ControlSection> ReadObjectProgram(std::string_view text, const std::string& file,
+std::vector<ObjectSection> ReadObjectProgram(std::string_view text, const std::string& file,
                                               std::vector<LoadError>& errors) {
-  std::vector<ControlSection> sections;
+  std::vector<ObjectSection> sections;
   bool open = false;
   int lineNo = 0;
   RecordPlace last{file, 0};
@@ -101,7 +101,7 @@ std::vector<ControlSection> ReadObjectProgram(std::string_view text, const std::
         open = false;
         continue;
       }
-      ControlSection cs;
+      ObjectSection cs;
       cs.name = Name(rec.substr(1, 6));
       cs.start = start;
       cs.length = length;

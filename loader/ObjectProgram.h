@@ -40,7 +40,7 @@ struct ModificationRecord {
   RecordPlace place;
 };
 
-struct ControlSection {
+struct ObjectSection {
   std::string name;
   std::uint32_t start = 0, length = 0;
   RecordPlace place;  // of the H record
@@ -60,5 +60,5 @@ struct LoadError {
 /// The control sections of one object file, in order. Every malformed record is reported in
 /// errors with its line and skipped; a section that the file ends without an E record is kept and
 /// reported.
-std::vector<ControlSection> ReadObjectProgram(std::string_view text, const std::string& file,
+std::vector<ObjectSection> ReadObjectProgram(std::string_view text, const std::string& file,
                                               std::vector<LoadError>& errors);
