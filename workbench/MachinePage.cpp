@@ -61,6 +61,7 @@ MachinePage::MachinePage(Workspace& ws, std::function<QString()> devicesFolder, 
   StopButton->setEnabled(false);
   StepLimitEdit = new QLineEdit(QString::number(kDefaultStepLimit), this);
   StepLimitEdit->setObjectName(QStringLiteral("StepLimitEdit"));
+  StepLimitEdit->setAccessibleName(T(Txt::NameStepLimit));
   StepLimitEdit->setValidator(new QIntValidator(1, 2'000'000'000, StepLimitEdit));
   StepLimitEdit->setMaximumWidth(110);
   StatusLabel = new QLabel(this);
@@ -77,11 +78,13 @@ MachinePage::MachinePage(Workspace& ws, std::function<QString()> devicesFolder, 
 
   ListingView = new QListWidget(this);
   ListingView->setObjectName(QStringLiteral("ListingView"));
+  ListingView->setAccessibleName(T(Txt::NameMachineListing));
   ListingView->setFont(code);
   ListingView->setUniformItemSizes(true);
 
   RegisterView = new QTableWidget(9, 2, this);
   RegisterView->setObjectName(QStringLiteral("RegisterView"));
+  RegisterView->setAccessibleName(T(Txt::NameRegisters));
   RegisterView->setFont(code);
   RegisterView->setEditTriggers(QAbstractItemView::NoEditTriggers);
   RegisterView->setVerticalHeaderLabels({"A", "X", "L", "B", "S", "T", "F", "PC", "SW"});
@@ -92,15 +95,18 @@ MachinePage::MachinePage(Workspace& ws, std::function<QString()> devicesFolder, 
 
   AddressEdit = new QLineEdit(this);
   AddressEdit->setObjectName(QStringLiteral("AddressEdit"));
+  AddressEdit->setAccessibleName(T(Txt::NameMemoryAddress));
   AddressEdit->setInputMask(QStringLiteral(">HHHHH;_"));
   AddressEdit->setMaximumWidth(80);
   MemoryView = new QPlainTextEdit(this);
   MemoryView->setObjectName(QStringLiteral("MemoryView"));
+  MemoryView->setAccessibleName(T(Txt::NameMemory));
   MemoryView->setReadOnly(true);
   MemoryView->setFont(code);
   MemoryView->setLineWrapMode(QPlainTextEdit::NoWrap);
   DeviceView = new QPlainTextEdit(this);
   DeviceView->setObjectName(QStringLiteral("DeviceView"));
+  DeviceView->setAccessibleName(T(Txt::NameDevices));
   DeviceView->setReadOnly(true);
   DeviceView->setFont(code);
 

@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTextBlock>
 
@@ -14,7 +15,12 @@
 void TMainForm::CreateMachinePage() {
   // Devices are the XX.dev files beside the source, as for sicrun beside the object program.
   MachinePage1 = new MachinePage(ws_, [this] { return QFileInfo(FileName).absolutePath(); });
-  PageControl2->addTab(MachinePage1, FromCp949(Txt::PageMachine));
+  const int tab = PageControl2->addTab(MachinePage1, FromCp949(Txt::PageMachine));
+  // Read by a screen reader like the other pages: without the spaces and brackets that centre it.
+  QString spoken = FromCp949(Txt::PageMachine);
+  spoken = spoken.remove(QLatin1Char('[')).remove(QLatin1Char(']')).simplified();
+  PageControl2->tabBar()->setAccessibleTabName(tab, spoken);
+  MachinePage1->setAccessibleName(spoken);
 
   auto make = [this](QAction*& action, const char* name, std::string_view text, QKeySequence key,
                      void (MachinePage::*command)()) {

@@ -269,6 +269,18 @@ inline constexpr std::string_view PageMachine = "  [ \xBD\xC7\xC7\xE0 ]  ";
 inline constexpr std::string_view MenuMachine = "\xBD\xC7\xC7\xE0(&R)";
 // 실행
 inline constexpr std::string_view MachineRun = "\xBD\xC7\xC7\xE0";
+// 레지스터
+inline constexpr std::string_view NameRegisters = "\xB7\xB9\xC1\xF6\xBD\xBA\xC5\xCD";
+// 실행 리스트
+inline constexpr std::string_view NameMachineListing = "\xBD\xC7\xC7\xE0 \xB8\xAE\xBD\xBA\xC6\xAE";
+// 메모리
+inline constexpr std::string_view NameMemory = "\xB8\xDE\xB8\xF0\xB8\xAE";
+// 장치
+inline constexpr std::string_view NameDevices = "\xC0\xE5\xC4\xA1";
+// 단계 한도
+inline constexpr std::string_view NameStepLimit = "\xB4\xDC\xB0\xE8 \xC7\xD1\xB5\xB5";
+// 메모리 주소
+inline constexpr std::string_view NameMemoryAddress = "\xB8\xDE\xB8\xF0\xB8\xAE \xC1\xD6\xBC\xD2";
 // 한 단계
 inline constexpr std::string_view MachineStep = "\xC7\xD1 \xB4\xDC\xB0\xE8";
 // 멈춤

@@ -148,7 +148,7 @@ void MainFormAssembly::unreadableNumberLeavesWindowUsable() {
   TMainForm& w = *f.form;
   QVERIFY(f.ShowActive());
   w.EditWindow->setFocus();
-  const char* lines[] = {"prog\tstart\t0", "first\tlda\tbuf", "buf\tresw\tzz", "\tend\tfirst"};
+  const char* lines[] = {"prog\tstart\t0", "first\tlda\tbuf", "buf\tresw\t2z", "\tend\tfirst"};
   std::string source;
   for (const char* line : lines) {
     QTest::keyClicks(w.EditWindow, line);
@@ -158,7 +158,7 @@ void MainFormAssembly::unreadableNumberLeavesWindowUsable() {
   QTest::mouseClick(w.SpeedButton10, Qt::LeftButton);
 
   Reference ref(f.dir.path(), source, false);
-  QVERIFY2(!ref.thrown.empty(), "pass 1 should stop on RESW ZZ");
+  QVERIFY2(!ref.thrown.empty(), "pass 1 should stop on RESW 2Z");
   QCOMPARE(f.platform.Texts("message"), QStringList{FromCp949(ref.thrown)});
   QCOMPARE(f.platform.shown[0].title, Ui(Txt::ErrorMessageTitle));
   CompareWithReference(w, ref.ws);  // what the pass reached is shown

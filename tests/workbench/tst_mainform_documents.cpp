@@ -85,8 +85,9 @@ void MainFormDocuments::saveAsksForANameWhileUnnamed() {
   QVERIFY(!w.IsNewFile);
   QVERIFY(!f.Modified());
   QCOMPARE(w.FileName, f.Path("first.sxe"));
-  QCOMPARE(w.windowTitle(), Ui(Txt::MainCaption));  // Save leaves the caption
-  QCOMPARE(TabTitle(w), QStringLiteral("Noname01.sxe"));
+  // A name chosen on Save shows in the caption and on the page, as after Save As.
+  QCOMPARE(w.windowTitle(), f.Path("first.sxe") + Ui(Txt::CaptionSuffix));
+  QCOMPARE(TabTitle(w), QStringLiteral("first.sxe"));
   QVERIFY(w.FileListBox1->findItems("first.sxe", Qt::MatchExactly).size() == 1);  // list re-read
 
   Type(w, "b");
