@@ -7,7 +7,7 @@ execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD} --prefix ${prefix} R
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "cmake --install failed: ${rc}")
 endif()
-set(expected bin/sicasm share/man/man1/sicasm.1 share/sicxe-workbench/OPTABLE.tab
+set(expected bin/sicasm bin/sicrun share/man/man1/sicasm.1 share/man/man1/sicrun.1 share/sicxe-workbench/OPTABLE.tab
   share/sicxe-workbench/examples/copy.sxe share/doc/sicxe-workbench/LICENSE)
 if(WITH_GUI)
   list(APPEND expected bin/sicxe-workbench share/man/man1/sicxe-workbench.1
