@@ -83,6 +83,20 @@ TEST_F(Sicrun, AssembledCopyRunsAsItsObjectProgramDoes) {
   EXPECT_EQ(Slurp(dir / "05.dev"), "HELLOWORLDEOF");
 }
 
+// The control-section COPY, assembled here into three H..E groups in one file, links and does what
+// the one-section COPY does.
+TEST_F(Sicrun, AssembledControlSectionsRunAsTheOneSectionCopyDoes) {
+  Outcome as = Command(
+      "sicasm", "--optable '" SICXE_SOURCE_DIR "/examples/OPTABLE.tab' '" SICXE_SOURCE_DIR "/examples/sections.sxe'");
+  ASSERT_EQ(as.status, 0) << as.err;
+  ASSERT_NE(as.out.find("\nHRDREC "), std::string::npos) << as.out;
+  Write(dir / "sections.obj", as.out);
+  Write(dir / "F1.dev", input);
+  Outcome r = Run("sections.obj");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(Slurp(dir / "05.dev"), "HELLOWORLDEOF");
+}
+
 TEST_F(Sicrun, TraceWritesALinePerInstruction) {
   Write(dir / "copy.obj", Fixture("copy.obj"));
   Write(dir / "F1.dev", input);
