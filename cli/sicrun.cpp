@@ -79,11 +79,11 @@ int main(int argc, char** argv) {
         return Usage("--max-steps needs a positive number");
       maxSteps = std::stoull(n);
     } else if (arg == "--device" && hasValue) {
-      const std::string spec = argv[++i];
+      const std::string mapping = argv[++i];
       std::uint32_t device = 0;
-      if (spec.size() < 4 || spec[2] != '=' || !ParseHex(spec.substr(0, 2), device))
+      if (mapping.size() < 4 || mapping[2] != '=' || !ParseHex(mapping.substr(0, 2), device))
         return Usage("--device needs XX=FILE with two hex digits");
-      mapped.emplace_back(static_cast<std::uint8_t>(device), spec.substr(3));
+      mapped.emplace_back(static_cast<std::uint8_t>(device), mapping.substr(3));
     } else if (!arg.empty() && arg[0] == '-') {
       return Usage("unknown option " + arg);
     } else {
