@@ -8,6 +8,7 @@
 #include "Assembler.h"
 #include "AtomicFile.h"
 #include "OpTableFile.h"
+#include "Texts.h"
 #include "Workspace.h"
 #include "optable/RecordingPlatform.h"
 
@@ -56,3 +57,25 @@ inline std::string AssemblerFixture::Address(const std::string& symbol) const {
 }
 
 using Strings = std::vector<std::string>;
+
+/// Whole programs through both passes as the window runs them: the error lines (the summaries left
+/// out) in `errors`, the records in ws.ObjectWindow.
+class WholeProgramFixture : public AssemblerFixture {
+ protected:
+  void Assemble(const std::string& source) {
+    ws.EditWindow.SetText(source);
+    AssemblePass1(ws);
+    errors.clear();
+    Collect();
+    if (ws.Pass1Ok) {
+      AssemblePass2(ws);
+      Collect();
+    }
+  }
+  void Collect() {
+    for (const std::string& line : Lines(ws.MessageWindow))
+      if (line.rfind(std::string(Txt::ErrorTotal), 0) != 0 && line.rfind(std::string(Txt::ProgramLength), 0) != 0)
+        errors.push_back(line);
+  }
+  Strings errors;
+};

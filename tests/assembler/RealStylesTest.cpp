@@ -9,26 +9,7 @@
 
 namespace {
 
-class RealStyles : public AssemblerFixture {
- protected:
-  /// Both passes as the window runs them; the error lines (summaries left out) and the records.
-  void Assemble(const std::string& source) {
-    ws.EditWindow.SetText(source);
-    AssemblePass1(ws);
-    errors.clear();
-    Collect();
-    if (ws.Pass1Ok) {
-      AssemblePass2(ws);
-      Collect();
-    }
-  }
-  void Collect() {
-    for (const std::string& line : Lines(ws.MessageWindow))
-      if (line.rfind(std::string(Txt::ErrorTotal), 0) != 0 && line.rfind(std::string(Txt::ProgramLength), 0) != 0)
-        errors.push_back(line);
-  }
-  Strings errors;
-};
+class RealStyles : public WholeProgramFixture {};
 
 std::string Err(int line, const std::string& message) {
   return "Error " + std::to_string(line) + std::string(Txt::LineSuffix) + message;
