@@ -92,7 +92,7 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
-  std::printf("%.0f lines  cpu %.4f s (pass 1 %.4f s)  wall %.4f s  %.0f lines/s  peak %.1f MB\n",
-              lines, best, pass1Best, wallBest, lines / best, PeakMegabytes());
+  std::printf("%.0f lines  cpu %.4f s (pass 1 %.4f s)  wall %.4f s  %.0f lines/s  peak %.1f MB\n", lines, best,
+              pass1Best, wallBest, lines / best, PeakMegabytes());
   return 0;
 }

@@ -40,9 +40,7 @@ constexpr const char* kDefaultTable = "OPTABLE.tab";
 
 class TerminalPlatform : public Platform {
  public:
-  void ShowMessage(std::string_view text, std::string_view) override {
-    std::cerr << Cp949ToUtf8Lenient(text) << '\n';
-  }
+  void ShowMessage(std::string_view text, std::string_view) override { std::cerr << Cp949ToUtf8Lenient(text) << '\n'; }
 };
 
 struct Options {

@@ -8,10 +8,10 @@
 
 #include "AtomicFile.h"
 #include "Disassembler.h"
-#include "SourceEncoding.h"
 #include "FileDevices.h"
 #include "LinkingLoader.h"
 #include "Machine.h"
+#include "SourceEncoding.h"
 #include "Texts.h"
 
 namespace {

@@ -42,17 +42,14 @@ inline bool WellFormed(std::string_view line) {
       const std::string_view rest = line.substr(9);
       return rest.empty() || ((rest[0] == '+' || rest[0] == '-') && rest.size() > 1);
     }
-    case 'E':
-      return line.size() == 1 || (line.size() == 7 && Address(line.substr(1)));
+    case 'E': return line.size() == 1 || (line.size() == 7 && Address(line.substr(1)));
     case 'D':  // names of six columns, each with its address
       if ((line.size() - 1) % 12 != 0 || line.size() == 1) return false;
       for (std::size_t i = 1; i < line.size(); i += 12)
         if (!Address(line.substr(i + 6, 6))) return false;
       return true;
-    case 'R':
-      return line.size() > 1 && (line.size() - 1) % 6 == 0;
-    default:
-      return false;
+    case 'R': return line.size() > 1 && (line.size() - 1) % 6 == 0;
+    default: return false;
   }
 }
 

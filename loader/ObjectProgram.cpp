@@ -77,7 +77,7 @@ bool ReadRecord(std::string_view rec, const RecordPlace& place, ObjectSection& c
 }  // namespace
 
 std::vector<ObjectSection> ReadObjectProgram(std::string_view text, const std::string& file,
-                                              std::vector<LoadError>& errors) {
+                                             std::vector<LoadError>& errors) {
   std::vector<ObjectSection> sections;
   bool open = false;
   int lineNo = 0;

@@ -61,4 +61,4 @@ struct LoadError {
 /// errors with its line and skipped; a section that the file ends without an E record is kept and
 /// reported.
 std::vector<ObjectSection> ReadObjectProgram(std::string_view text, const std::string& file,
-                                              std::vector<LoadError>& errors);
+                                             std::vector<LoadError>& errors);

@@ -36,8 +36,7 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::s
 /// Reads at most limit bytes of a regular file or a pipe into bytes; more is set when the file
 /// held more than that. Folders, devices and sockets are refused without reading a byte, so
 /// /dev/zero or a folder never fills memory. False with the reason (code page 949) on failure.
-bool ReadFilePrefix(const std::string& path, std::size_t limit, std::string& bytes, bool& more,
-                    std::string& error);
+bool ReadFilePrefix(const std::string& path, std::size_t limit, std::string& bytes, bool& more, std::string& error);
 
 /// Reads a whole regular file or pipe (ReadFilePrefix without a limit).
 bool ReadWholeFile(const std::string& path, std::string& bytes, std::string& error);

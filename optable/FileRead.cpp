@@ -3,8 +3,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <limits>
 
@@ -13,33 +13,20 @@
 
 std::string FileReason(int err) {
   switch (err) {
-    case ENOENT:
-      return std::string(Txt::ReasonNotFound);
+    case ENOENT: return std::string(Txt::ReasonNotFound);
     case EACCES:
-    case EPERM:
-      return std::string(Txt::ReasonNoPermission);
-    case EISDIR:
-      return std::string(Txt::ReasonIsFolder);
-    case ENOSPC:
-      return std::string(Txt::ReasonNoSpace);
-    case EFBIG:
-      return std::string(Txt::ReasonSizeLimit);
-    case EROFS:
-      return std::string(Txt::ReasonReadOnlyDisk);
-    case ELOOP:
-      return std::string(Txt::ReasonLinkLoop);
-    case ENOTDIR:
-      return std::string(Txt::ReasonNotFolder);
-    case EIO:
-      return std::string(Txt::ReasonIo);
-    case EDQUOT:
-      return std::string(Txt::ReasonQuota);
-    case ENAMETOOLONG:
-      return std::string(Txt::ReasonNameTooLong);
-    case EPIPE:
-      return std::string(Txt::ReasonClosed);
-    default:
-      return std::strerror(err);
+    case EPERM: return std::string(Txt::ReasonNoPermission);
+    case EISDIR: return std::string(Txt::ReasonIsFolder);
+    case ENOSPC: return std::string(Txt::ReasonNoSpace);
+    case EFBIG: return std::string(Txt::ReasonSizeLimit);
+    case EROFS: return std::string(Txt::ReasonReadOnlyDisk);
+    case ELOOP: return std::string(Txt::ReasonLinkLoop);
+    case ENOTDIR: return std::string(Txt::ReasonNotFolder);
+    case EIO: return std::string(Txt::ReasonIo);
+    case EDQUOT: return std::string(Txt::ReasonQuota);
+    case ENAMETOOLONG: return std::string(Txt::ReasonNameTooLong);
+    case EPIPE: return std::string(Txt::ReasonClosed);
+    default: return std::strerror(err);
   }
 }
 

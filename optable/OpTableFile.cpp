@@ -85,7 +85,9 @@ bool LoadOpTableFile(Platform& platform, const std::string& fileName, TextTable&
   DecodeOpTable(image, table);
   if (more || image.size() != static_cast<std::size_t>(OpFileSize)) {
     const FileStamp stamp = StampOf(fileName);
-    const std::string size = more && stamp.exists ? std::to_string(stamp.size) : more ? "> 3960" : std::to_string(image.size());
+    const std::string size = more && stamp.exists ? std::to_string(stamp.size)
+                             : more               ? "> 3960"
+                                                  : std::to_string(image.size());
     std::string text(Txt::OpTableWrongSize);
     text.append(fileName).append(" (").append(size).append(")");
     platform.ShowMessage(text, Txt::ErrorMessageTitle);

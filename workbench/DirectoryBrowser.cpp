@@ -72,7 +72,7 @@ void DirectoryBrowser::FillDrives() {
 void DirectoryBrowser::FillFolders() {
   folders_->clear();
   QStringList chain;
-  for (QDir d(folder_);; ) {
+  for (QDir d(folder_);;) {
     chain.prepend(d.absolutePath());
     if (d.isRoot() || !d.cdUp()) break;
   }

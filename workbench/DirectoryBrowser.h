@@ -14,8 +14,8 @@ class DirectoryBrowser : public QObject {
   Q_OBJECT
  public:
   /// filter: "description|pattern|description|pattern..."; the first choice is taken at start.
-  DirectoryBrowser(QComboBox* drives, QListWidget* folders, QListWidget* files, QComboBox* types,
-                   const QString& filter, QObject* parent = nullptr);
+  DirectoryBrowser(QComboBox* drives, QListWidget* folders, QListWidget* files, QComboBox* types, const QString& filter,
+                   QObject* parent = nullptr);
 
   /// Shows a folder (its parents above it, its subfolders below) and re-reads the file list.
   void SetFolder(const QString& path);

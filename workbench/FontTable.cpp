@@ -25,7 +25,8 @@ void InstallFontSubstitutions() {
       {FontNames::Gulim(), {QStringLiteral("NanumGothic")}},
       {FontNames::Dotum(), {QStringLiteral("NanumGothic")}},
       {FontNames::MsSansSerif(), {QStringLiteral("NanumGothic")}},
-      {FontNames::Impact(), {QStringLiteral("NanumSquare"), QStringLiteral("NanumGothic"), QStringLiteral("DejaVu Sans")}},
+      {FontNames::Impact(),
+       {QStringLiteral("NanumSquare"), QStringLiteral("NanumGothic"), QStringLiteral("DejaVu Sans")}},
   };
   for (const Substitution& s : table) QFont::insertSubstitutions(s.named, s.installed);
 }

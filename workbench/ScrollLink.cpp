@@ -26,7 +26,7 @@ QWidget* LinkScrolling(QPlainTextEdit* leader, QPlainTextEdit* follower) {
   strip->setFixedHeight(leader->horizontalScrollBar()->sizeHint().height());
   layout->addWidget(strip);
   holder->setFixedWidth(follower->maximumWidth() < QWIDGETSIZE_MAX ? follower->maximumWidth()
-                                                                    : follower->sizeHint().width());
+                                                                   : follower->sizeHint().width());
 
   // A scroll bar does not signal every move (the editor places its top line by keys without it),
   // so each box also follows every repaint of the other that scrolls it.

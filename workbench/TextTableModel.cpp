@@ -3,8 +3,7 @@
 #include "Cp949.h"
 #include "TextTable.h"
 
-TextTableModel::TextTableModel(const TextTable& table, QObject* parent)
-    : QAbstractTableModel(parent), table_(table) {}
+TextTableModel::TextTableModel(const TextTable& table, QObject* parent) : QAbstractTableModel(parent), table_(table) {}
 
 int TextTableModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : ShownRows - 1; }
 

@@ -1,7 +1,6 @@
 #include "Unit1.h"
 
 #include <QApplication>
-#include <algorithm>
 #include <QClipboard>
 #include <QComboBox>
 #include <QEvent>
@@ -15,11 +14,12 @@
 #include <QSplitter>
 #include <QStatusBar>
 #include <QStyle>
-#include <QTextBlock>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTextBlock>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "Assembler.h"
 #include "Cp949.h"
@@ -128,7 +128,8 @@ void TMainForm::ConnectCommand(QAction* action, void (TMainForm::*handler)()) {
 }
 
 void TMainForm::ConnectCommand(QToolButton* button, void (TMainForm::*handler)()) {
-  connect(button, &QToolButton::clicked, this, [this, handler] { RunCommand([this, handler] { (this->*handler)(); }); });
+  connect(button, &QToolButton::clicked, this,
+          [this, handler] { RunCommand([this, handler] { (this->*handler)(); }); });
 }
 
 // The actions are connected where the action table is read (Unit1Actions.cpp).
@@ -195,9 +196,7 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
   switch (event->type()) {
     case QEvent::ShortcutOverride:
     case QEvent::KeyPress:
-    case QEvent::KeyRelease:
-      return RouteKey(watched, static_cast<QKeyEvent*>(event));
-    default:
-      return QMainWindow::eventFilter(watched, event);
+    case QEvent::KeyRelease: return RouteKey(watched, static_cast<QKeyEvent*>(event));
+    default: return QMainWindow::eventFilter(watched, event);
   }
 }

@@ -60,8 +60,8 @@ class TMainForm : public QMainWindow {
 
   // Components.
   QToolBar* ToolBar1;
-  QToolButton *SpeedButton2, *SpeedButton3, *SaveAsButton, *NewFileButton, *SpeedButton5, *SpeedButton10,
-      *SpeedButton9, *SpeedButton8, *SpeedButton7, *SpeedButton6;
+  QToolButton *SpeedButton2, *SpeedButton3, *SaveAsButton, *NewFileButton, *SpeedButton5, *SpeedButton10, *SpeedButton9,
+      *SpeedButton8, *SpeedButton7, *SpeedButton6;
   QLabel* StatusPanels[5];
   QWidget* Panel1;
   QTabWidget* PageControl1;

@@ -15,16 +15,16 @@
 #include "Unit1.h"
 
 WorkbenchPlatform::Answer TMainForm::AskSaveChanges() {
-  const QString text = FileName + FromCp949(Txt::AskSaveChangedText) + QStringLiteral("\n\r\n\r") +
-                       FromCp949(Txt::AskSaveQuestion);
+  const QString text =
+      FileName + FromCp949(Txt::AskSaveChangedText) + QStringLiteral("\n\r\n\r") + FromCp949(Txt::AskSaveQuestion);
   return platform_.AskYesNoCancel(text, FromCp949(Txt::AssemblerTitle));
 }
 
 void TMainForm::SetCurrentFile(const QString& name) {
   FileName = name;
   setWindowTitle(FileName + FromCp949(Txt::CaptionSuffix));
-  const qsizetype cut = std::max({name.lastIndexOf(QLatin1Char('/')), name.lastIndexOf(QLatin1Char('\\')),
-                                  name.lastIndexOf(QLatin1Char(':'))});
+  const qsizetype cut = std::max(
+      {name.lastIndexOf(QLatin1Char('/')), name.lastIndexOf(QLatin1Char('\\')), name.lastIndexOf(QLatin1Char(':'))});
   PageControl2->setTabText(PageControl2->indexOf(TabSheet4), name.mid(cut + 1));
 }
 
@@ -32,12 +32,9 @@ void TMainForm::SetCurrentFile(const QString& name) {
 bool TMainForm::CheckModified() {
   if (!EditWindow->document()->isModified()) return true;
   switch (AskSaveChanges()) {
-    case WorkbenchPlatform::Answer::Yes:
-      return SaveSource();
-    case WorkbenchPlatform::Answer::No:
-      return true;
-    case WorkbenchPlatform::Answer::Cancel:
-      break;
+    case WorkbenchPlatform::Answer::Yes: return SaveSource();
+    case WorkbenchPlatform::Answer::No: return true;
+    case WorkbenchPlatform::Answer::Cancel: break;
   }
   return false;
 }
@@ -45,9 +42,9 @@ bool TMainForm::CheckModified() {
 bool TMainForm::SaveSource() {
   if (IsNewFile) {
     saveDialogName_ = FileName;
-    const std::optional<QString> chosen = platform_.ChooseSaveFileName(
-        {FromCp949(Txt::SaveDialogTitle), FromCp949(Txt::SaveDialogFilter), QStringLiteral("sxe"),
-         QDir::currentPath(), saveDialogName_});
+    const std::optional<QString> chosen =
+        platform_.ChooseSaveFileName({FromCp949(Txt::SaveDialogTitle), FromCp949(Txt::SaveDialogFilter),
+                                      QStringLiteral("sxe"), QDir::currentPath(), saveDialogName_});
     if (!chosen) return false;
     saveDialogName_ = *chosen;
     FileName = *chosen;
@@ -124,8 +121,8 @@ void TMainForm::OpenSource(const QString& name, const QString& previousName) {
 void TMainForm::AddLineCount() {
   int lines = EditWindow->document()->blockCount();
   if (EditWindow->document()->lastBlock().text().isEmpty()) --lines;
-  const std::string line = std::string(Txt::SourceLinesPrefix) + std::to_string(lines) +
-                           std::string(Txt::SourceLinesSuffix);
+  const std::string line =
+      std::string(Txt::SourceLinesPrefix) + std::to_string(lines) + std::string(Txt::SourceLinesSuffix);
   ws_.MessageWindow.Append(line);
 }
 
@@ -154,9 +151,9 @@ void TMainForm::mSaveFileClick() {
 }
 
 void TMainForm::mSaveAsFileClick() {
-  const std::optional<QString> chosen = platform_.ChooseSaveFileName(
-      {FromCp949(Txt::SaveDialogTitle), FromCp949(Txt::SaveDialogFilter), QStringLiteral("sxe"), QDir::currentPath(),
-       saveDialogName_});
+  const std::optional<QString> chosen =
+      platform_.ChooseSaveFileName({FromCp949(Txt::SaveDialogTitle), FromCp949(Txt::SaveDialogFilter),
+                                    QStringLiteral("sxe"), QDir::currentPath(), saveDialogName_});
   if (!chosen) return;
   saveDialogName_ = *chosen;
   if (!WriteDocument(*chosen)) return;

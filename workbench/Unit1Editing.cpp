@@ -46,8 +46,7 @@ bool TMainForm::RouteKey(QObject* watched, QKeyEvent* event) {
     case QEvent::KeyRelease:
       if (watched == EditWindow) Memo1KeyUp();
       return false;
-    default:
-      return false;
+    default: return false;
   }
 }
 
@@ -56,8 +55,8 @@ bool TMainForm::RouteKey(QObject* watched, QKeyEvent* event) {
 bool TMainForm::Memo1KeyPress(QKeyEvent* event) {
   const QString text = event->text();
   if (text.size() != 1 || text[0] < QLatin1Char('a') || text[0] > QLatin1Char('z')) return false;
-  QKeyEvent capital(event->type(), event->key(), event->modifiers(), event->nativeScanCode(),
-                    event->nativeVirtualKey(), event->nativeModifiers(), text.toUpper(), event->isAutoRepeat(),
+  QKeyEvent capital(event->type(), event->key(), event->modifiers(), event->nativeScanCode(), event->nativeVirtualKey(),
+                    event->nativeModifiers(), text.toUpper(), event->isAutoRepeat(),
                     static_cast<quint16>(event->count()));
   QCoreApplication::sendEvent(EditWindow, &capital);
   return true;

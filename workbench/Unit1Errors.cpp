@@ -13,9 +13,9 @@ namespace {
 
 // "Error " + the source line from 1 + "번 라인 " + the message, as ReportError writes it.
 int ErrorLineNumber(const QString& text) {
-  static const QRegularExpression pattern(QStringLiteral("^") + QRegularExpression::escape(FromCp949(Txt::ErrorPrefix)) +
-                                          QStringLiteral("(\\d+)") +
-                                          QRegularExpression::escape(FromCp949(Txt::LineSuffix)));
+  static const QRegularExpression pattern(
+      QStringLiteral("^") + QRegularExpression::escape(FromCp949(Txt::ErrorPrefix)) + QStringLiteral("(\\d+)") +
+      QRegularExpression::escape(FromCp949(Txt::LineSuffix)));
   const QRegularExpressionMatch match = pattern.match(text);
   return match.hasMatch() ? match.captured(1).toInt() : 0;
 }
@@ -103,6 +103,5 @@ void TMainForm::AfterPass(bool pass2) {
     MessageWindow->moveCursor(QTextCursor::Start);
     return;
   }
-  if (pass2 && ws_.Pass1Ok)
-    ws_.MessageWindow.Append(std::string(Txt::Pass2Succeeded) + ws_.ProgLength);
+  if (pass2 && ws_.Pass1Ok) ws_.MessageWindow.Append(std::string(Txt::Pass2Succeeded) + ws_.ProgLength);
 }

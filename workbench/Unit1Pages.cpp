@@ -211,8 +211,8 @@ QWidget* TMainForm::CreateMonitorPage() {
   return Alone(Memo2, "TabSheet7");
 }
 
-QWidget* TMainForm::CreateGridPage(QTableView*& grid, TextTableModel*& model, TextTable& table,
-                                   std::string_view title, std::initializer_list<int> widths) {
+QWidget* TMainForm::CreateGridPage(QTableView*& grid, TextTableModel*& model, TextTable& table, std::string_view title,
+                                   std::initializer_list<int> widths) {
   auto* page = new QWidget;
   auto* layout = new QVBoxLayout(page);
   layout->setContentsMargins(0, 0, 0, 0);

@@ -79,8 +79,7 @@ TAboutDlg::TAboutDlg(QWidget* parent) : QDialog(parent) {
   Label2 = MakeLabel(this, "Label2", "SIC/XE", title);
   Label4 = MakeLabel(this, "Label4", "Assembler", QFont("Impact", 36));
   Label5 = MakeLabel(this, "Label5", FromCp949(Txt::AboutVersion), small);
-  Label6 =
-      MakeLabel(this, "Label6", "Copyright (C) 2026 SIC/XE Workbench Team. MIT License (LICENSE).", small);
+  Label6 = MakeLabel(this, "Label6", "Copyright (C) 2026 SIC/XE Workbench Team. MIT License (LICENSE).", small);
   Label7 = MakeLabel(this, "Label7", "https://sicxe-workbench.example/", QFont("MS Sans Serif", 10));
   Label3 = MakeLabel(this, "Label3", "Open Course - Systems Programming - SIC/XE Workbench Team", small);
 

@@ -136,9 +136,6 @@ void TForm3::ShowRefusedEdit(char32_t codePoint) {
     return;
   }
   std::string text(Txt::CharNotEncodable);
-  text += QStringLiteral("U+%1")
-              .arg(static_cast<uint>(codePoint), 4, 16, QLatin1Char('0'))
-              .toUpper()
-              .toStdString();
+  text += QStringLiteral("U+%1").arg(static_cast<uint>(codePoint), 4, 16, QLatin1Char('0')).toUpper().toStdString();
   platform_.ShowMessage(text, Txt::ErrorMessageTitle);
 }

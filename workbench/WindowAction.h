@@ -28,9 +28,9 @@ struct WindowAction {
 
   /// The tool button: where the window keeps it, its name and face (code page 949), what a
   /// screen reader calls it when it has no face, a standard icon (QStyle::StandardPixmap, -1 for
-  /// none), its width, the gap before it in pixels and what it does (null: nothing). A null button means the row has no place on the tool bar. The
-  /// buttons stand on the tool bar by their slot, left to right, since the menus keep another
-  /// order than the tool bar.
+  /// none), its width, the gap before it in pixels and what it does (null: nothing). A null button means the row has no
+  /// place on the tool bar. The buttons stand on the tool bar by their slot, left to right, since the menus keep
+  /// another order than the tool bar.
   QToolButton* TMainForm::*button;
   int toolSlot;
   const char* buttonName;

@@ -11,8 +11,7 @@
 void WorkspaceMirror::AddBox(TextBuffer& buffer, QPlainTextEdit* box, bool readBack) {
   boxes_.push_back(Entry{&buffer, box, readBack, false, buffer.Text("\n")});
   const std::size_t at = boxes_.size() - 1;  // an index: the vector may move its entries
-  QObject::connect(box->document(), &QTextDocument::contentsChanged, box,
-                   [this, at] { boxes_[at].edited = true; });
+  QObject::connect(box->document(), &QTextDocument::contentsChanged, box, [this, at] { boxes_[at].edited = true; });
   Fill(boxes_[at], FromCp949(boxes_[at].shown));
 }
 

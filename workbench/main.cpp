@@ -20,7 +20,8 @@ int main(int argc, char** argv) {
   try {
     TMainForm MainForm(platform);  // runs the start-up; a missing OPTABLE.tab is reported before it shows
     auto* AboutDlg = new TAboutDlg(&MainForm);
-    auto* Form3 = new TForm3(platform, [&MainForm] { MainForm.ReloadOpTable(); }, &MainForm);
+    auto* Form3 = new TForm3(
+        platform, [&MainForm] { MainForm.ReloadOpTable(); }, &MainForm);
     MainForm.SetDialogs(AboutDlg, Form3);
     MainForm.show();
     app.exec();

@@ -11,7 +11,8 @@
 class ConversionError : public std::runtime_error {
  public:
   explicit ConversionError(std::string_view text)
-      : std::runtime_error(""), reason_("'" + std::string(text) + "' is not a valid integer value"),
+      : std::runtime_error(""),
+        reason_("'" + std::string(text) + "' is not a valid integer value"),
         message_(reason_) {}
 
   const char* what() const noexcept override { return message_.c_str(); }

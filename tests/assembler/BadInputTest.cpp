@@ -42,7 +42,8 @@ TEST_F(BadInput, HundredThousandCharacterLinesAreReadCut) {
   AssembleAsTheWindowDoes(ws);
   // The long label has no operation; the cut literal loses its closing quote and is refused.
   EXPECT_EQ(ws.ErrorCount, 2);
-  EXPECT_EQ(ws.MessageWindow.ReadLine(1), "Error 3" + std::string(Txt::LineSuffix) + std::string(Txt::LiteralFormatError));
+  EXPECT_EQ(ws.MessageWindow.ReadLine(1),
+            "Error 3" + std::string(Txt::LineSuffix) + std::string(Txt::LiteralFormatError));
   EXPECT_EQ(ws.LitCount, 1);
   EXPECT_LE(ws.InterWindow.FullLine(0).size(), 4096u);
 }

@@ -39,16 +39,26 @@ TEST_F(Encode, TextbookInstructions) {
   const struct {
     const char *op, *operand, *loc, *code;
   } cases[] = {
-      {"STL", "RETADR", "0000", "17202D"}, {"LDB", "#LENGTH", "0003", "69202D"},
-      {"J", "CLOOP", "0017", "3F2FEC"},    {"STCH", "BUFFER,X", "105D", "57C003"},
-      {"+JSUB", "RDREC", "0006", "4B101036"}, {"+LDT", "#4096", "0010", "75101000"},
-      {"LDA", "#3", "0020", "010003"},     {"RSUB", "", "0000", "4F0000"},
-      {"J", "@RETADR", "002A", "3E2003"},  {"CLEAR", "X", "0000", "B410"},
-      {"COMPR", "A,S", "0000", "A004"},    {"TIXR", "T", "0000", "B850"},
-      {"FIX", "", "0000", "C4"},           {"FIX", "ignored", "0000", "C4"},
-      {"BASE", "LENGTH", "0000", ""},      {"+BASE", "LENGTH", "0000", ""},
-      {"RMO", "S,A", "0000", "AC40"},      {"COMPR", "a, s", "0000", "A004"},
-      {"STCH", "BUFFER, x", "105D", "57C003"}, {"RMO", "PC,SW", "0000", "AC89"},
+      {"STL", "RETADR", "0000", "17202D"},
+      {"LDB", "#LENGTH", "0003", "69202D"},
+      {"J", "CLOOP", "0017", "3F2FEC"},
+      {"STCH", "BUFFER,X", "105D", "57C003"},
+      {"+JSUB", "RDREC", "0006", "4B101036"},
+      {"+LDT", "#4096", "0010", "75101000"},
+      {"LDA", "#3", "0020", "010003"},
+      {"RSUB", "", "0000", "4F0000"},
+      {"J", "@RETADR", "002A", "3E2003"},
+      {"CLEAR", "X", "0000", "B410"},
+      {"COMPR", "A,S", "0000", "A004"},
+      {"TIXR", "T", "0000", "B850"},
+      {"FIX", "", "0000", "C4"},
+      {"FIX", "ignored", "0000", "C4"},
+      {"BASE", "LENGTH", "0000", ""},
+      {"+BASE", "LENGTH", "0000", ""},
+      {"RMO", "S,A", "0000", "AC40"},
+      {"COMPR", "a, s", "0000", "A004"},
+      {"STCH", "BUFFER, x", "105D", "57C003"},
+      {"RMO", "PC,SW", "0000", "AC89"},
   };
   for (const auto& c : cases) EXPECT_EQ(Code(c.op, c.operand, c.loc), c.code) << c.op << " " << c.operand;
   ASSERT_EQ(ws.ModCount, 2);
@@ -112,8 +122,8 @@ TEST_F(Encode, AbsoluteSymbolsAndNegativeImmediates) {
   EXPECT_EQ(Code("LDA", "#0x1F", "0000"), "01001F");
   EXPECT_EQ(Code("+LDA", "#-1", "0000"), "011FFFFF");
   EXPECT_EQ(ws.ModCount, 1);
-  EXPECT_EQ(Code("LDA", "NOWHERE", "0000"), "dropped: Error 1" + std::string(Txt::LineSuffix) + "NOWHERE" +
-                                                std::string(Txt::Undefined));
+  EXPECT_EQ(Code("LDA", "NOWHERE", "0000"),
+            "dropped: Error 1" + std::string(Txt::LineSuffix) + "NOWHERE" + std::string(Txt::Undefined));
   EXPECT_EQ(Code("+TIXR", "T", "0000"), Dropped(Txt::NoExtendedForm, "+TIXR"));
   EXPECT_EQ(Code("+FIX", "", "0000"), Dropped(Txt::NoExtendedForm, "+FIX"));
 }
@@ -150,7 +160,7 @@ TEST_F(Encode, OperandsLeftOpenByTheRules) {
   Define("BUFEND", "1100");
   ws.LocCtr = "0040";
   AddLiteral(ws, "=C'EOF'", "0040", "454F46");
-  EXPECT_EQ(Code("J", "*", "0030"), "3F2FFD");                  // a jump to itself
+  EXPECT_EQ(Code("J", "*", "0030"), "3F2FFD");  // a jump to itself
   EXPECT_EQ(Code("LDA", "#BUFEND-BUFFER", "0000"), Dropped(Txt::OperandOutOfRange, "#BUFEND-BUFFER"));
   EXPECT_EQ(Code("+LDT", "#BUFEND-BUFFER", "0000"), "75101000");  // absolute: no modification row
   EXPECT_EQ(Code("LDA", "=C'EOF'", "0030"), "03200D");

@@ -19,9 +19,8 @@ TEST_F(FirstPass, StartSetsTheCounterAfterItsOwnLocationLine) {
   EXPECT_EQ(ws.StartAddr, "1000");
   EXPECT_EQ(ws.ProgLength, "0003");
   EXPECT_TRUE(ws.Pass1Ok);
-  EXPECT_EQ(Lines(ws.MessageWindow),
-            (Strings{std::string(Txt::ErrorTotal) + "0" + std::string(Txt::ErrorTotalSuffix),
-                     std::string(Txt::ProgramLength) + "0003"}));
+  EXPECT_EQ(Lines(ws.MessageWindow), (Strings{std::string(Txt::ErrorTotal) + "0" + std::string(Txt::ErrorTotalSuffix),
+                                              std::string(Txt::ProgramLength) + "0003"}));
 }
 
 TEST_F(FirstPass, StatementSizes) {
@@ -29,10 +28,10 @@ TEST_F(FirstPass, StatementSizes) {
     const char* statement;
     const char* next;
   } cases[] = {
-      {"X RESB 4096", "1000"}, {"X RESW 10", "001E"},  {"X RESW $10", "0030"},  {"X BYTE C'EOF'", "0003"},
-      {"X BYTE X'F1'", "0001"}, {"X BYTE X'F'", "0000"}, {"X BYTE C''", "0000"}, {"X WORD ANYTHING", "0003"},
-      {"X +LDA #0", "0004"},   {"X LDA =C'AB'", "0003"}, {"X CLEAR A", "0002"},  {"X FIX", "0001"},
-      {"X BASE X", "0000"},    {"X FOO =X'01'", "0003"},
+      {"X RESB 4096", "1000"},  {"X RESW 10", "001E"},    {"X RESW $10", "0030"}, {"X BYTE C'EOF'", "0003"},
+      {"X BYTE X'F1'", "0001"}, {"X BYTE X'F'", "0000"},  {"X BYTE C''", "0000"}, {"X WORD ANYTHING", "0003"},
+      {"X +LDA #0", "0004"},    {"X LDA =C'AB'", "0003"}, {"X CLEAR A", "0002"},  {"X FIX", "0001"},
+      {"X BASE X", "0000"},     {"X FOO =X'01'", "0003"},
   };
   for (const auto& c : cases) {
     RunPass1({"P START 0", c.statement, " RSUB", " END"});
@@ -48,21 +47,32 @@ TEST_F(FirstPass, StartOperandWidths) {
 }
 
 TEST_F(FirstPass, IntermediateTextAndMonitorLog) {
-  RunPass1({"COPY\tSTART\t1000", "", "   \t ", "  . a comment", "FIRST  STL   RETADR", "       RSUB",
-                "RETADR RESW  1", "       END   FIRST", "after END", ". also after"});
-  EXPECT_EQ(Lines(ws.InterWindow), (Strings{"COPY\tSTART\t1000", "\t", "\t", "\t  . a comment",
-                                            "FIRST  STL   RETADR", "       RSUB", "RETADR RESW  1",
-                                            "       END   FIRST"}));
+  RunPass1({"COPY\tSTART\t1000", "", "   \t ", "  . a comment", "FIRST  STL   RETADR", "       RSUB", "RETADR RESW  1",
+            "       END   FIRST", "after END", ". also after"});
+  EXPECT_EQ(Lines(ws.InterWindow), (Strings{"COPY\tSTART\t1000", "\t", "\t", "\t  . a comment", "FIRST  STL   RETADR",
+                                            "       RSUB", "RETADR RESW  1", "       END   FIRST"}));
   EXPECT_EQ(Lines(ws.LocSpace), (Strings{"0000", "", "", "", "1000", "1003", "1006", ""}));
   const Strings monitor = Lines(ws.Memo2);
   const Strings expected = {
-      "==========================", "COPY\tSTART\t1000", "-----------------------",
-      "# LABEL  = COPY", "# OPCODE = START", "# OPERAND= 1000",
+      "==========================",
+      "COPY\tSTART\t1000",
+      "-----------------------",
+      "# LABEL  = COPY",
+      "# OPCODE = START",
+      "# OPERAND= 1000",
       ". a comment",
-      "==========================", "FIRST  STL   RETADR", "-----------------------",
-      "# LABEL  = FIRST", "# OPCODE = STL", "# OPERAND= RETADR",
-      "==========================", "RSUB", "-----------------------",
-      "@ LABEL   = ", "@ OPCODE  = RSUB", "@ OPERAND = ",
+      "==========================",
+      "FIRST  STL   RETADR",
+      "-----------------------",
+      "# LABEL  = FIRST",
+      "# OPCODE = STL",
+      "# OPERAND= RETADR",
+      "==========================",
+      "RSUB",
+      "-----------------------",
+      "@ LABEL   = ",
+      "@ OPCODE  = RSUB",
+      "@ OPERAND = ",
   };
   ASSERT_GE(monitor.size(), expected.size());
   EXPECT_EQ(Strings(monitor.begin(), monitor.begin() + static_cast<long>(expected.size())), expected);
@@ -85,12 +95,11 @@ TEST_F(FirstPass, OperationFieldRecognition) {
 
 TEST_F(FirstPass, AbandonedStatementsKeepTheirLocationLineAndLabel) {
   RunPass1({"P START 0", "BAD BYTE c'x", "B2 BYTE Y'01'", "L2 FOO 1", " LDA =Q'1'", "ONLY", " RSUB", " END"});
-  EXPECT_EQ(Lines(ws.MessageWindow),
-            (Strings{Err(2, Txt::ByteOperandError), Err(3, Txt::ByteOperandError),
-                     Err(4, std::string(Txt::InvalidOpcode) + "FOO"), Err(5, Txt::LiteralFormatError),
-                     Err(6, Txt::InvalidOpcode),
-                     std::string(Txt::ErrorTotal) + "5" + std::string(Txt::ErrorTotalSuffix),
-                     std::string(Txt::ProgramLength) + "0003"}));
+  EXPECT_EQ(Lines(ws.MessageWindow), (Strings{Err(2, Txt::ByteOperandError), Err(3, Txt::ByteOperandError),
+                                              Err(4, std::string(Txt::InvalidOpcode) + "FOO"),
+                                              Err(5, Txt::LiteralFormatError), Err(6, Txt::InvalidOpcode),
+                                              std::string(Txt::ErrorTotal) + "5" + std::string(Txt::ErrorTotalSuffix),
+                                              std::string(Txt::ProgramLength) + "0003"}));
   EXPECT_EQ(ws.LocSpace.Count(), ws.InterWindow.Count() + 5);
   EXPECT_EQ(Address("BAD"), "0000");
   EXPECT_EQ(Address("ONLY"), "0000");
@@ -107,8 +116,8 @@ TEST_F(FirstPass, DuplicateLabelIsCountedButTheStatementStays) {
 }
 
 TEST_F(FirstPass, EquValues) {
-  RunPass1({"P START 1000", "FIRST RESB 36", "BUF RESB 4096", "LAST EQU *", "SIZE EQU LAST - BUF",
-                "N EQU 4096", "ALIAS EQU FIRST", "REG EQU X", " END"});
+  RunPass1({"P START 1000", "FIRST RESB 36", "BUF RESB 4096", "LAST EQU *", "SIZE EQU LAST - BUF", "N EQU 4096",
+            "ALIAS EQU FIRST", "REG EQU X", " END"});
   EXPECT_EQ(Address("LAST"), "2024");
   EXPECT_EQ(Address("SIZE"), "1000");
   EXPECT_EQ(Address("N"), "1000");
@@ -125,20 +134,18 @@ TEST_F(FirstPass, EquErrors) {
   EXPECT_EQ(Lines(ws.MessageWindow),
             (Strings{Err(2, std::string("LATER") + std::string(Txt::UndefinedInEqu)),
                      Err(3, std::string("LATER") + std::string(Txt::UndefinedInEqu)),
-                     Err(4, std::string("NOWHERE") + std::string(Txt::UndefinedInEqu)),
-                     Err(5, Txt::EquWithoutLabel),
+                     Err(4, std::string("NOWHERE") + std::string(Txt::UndefinedInEqu)), Err(5, Txt::EquWithoutLabel),
                      std::string(Txt::ErrorTotal) + "4" + std::string(Txt::ErrorTotalSuffix),
                      std::string(Txt::ProgramLength) + "0003"}));
   EXPECT_EQ(ws.SYMtab.Cell(1, 10), "");  // the spare row is never written
 }
 
 TEST_F(FirstPass, LiteralPools) {
-  RunPass1({"P START 0", " LDA =C'EOF'", " LDA =C'EOF'", " LTORG", " LTORG", " LDA =X'05'",
-                " LDA =C'EOF'", " LDA =x'f0'", " END P"});
-  EXPECT_EQ(Lines(ws.InterWindow),
-            (Strings{"P START 0", " LDA =C'EOF'", " LDA =C'EOF'", " LTORG", "* \t=C'EOF'\t\t\t\t454F46", " LTORG",
-                     " LDA =X'05'", " LDA =C'EOF'", " LDA =x'f0'", " END P", "* \t=X'05'\t\t\t\t05",
-                     "* \t=x'f0'\t\t\t\tF0"}));
+  RunPass1({"P START 0", " LDA =C'EOF'", " LDA =C'EOF'", " LTORG", " LTORG", " LDA =X'05'", " LDA =C'EOF'",
+            " LDA =x'f0'", " END P"});
+  EXPECT_EQ(Lines(ws.InterWindow), (Strings{"P START 0", " LDA =C'EOF'", " LDA =C'EOF'", " LTORG",
+                                            "* \t=C'EOF'\t\t\t\t454F46", " LTORG", " LDA =X'05'", " LDA =C'EOF'",
+                                            " LDA =x'f0'", " END P", "* \t=X'05'\t\t\t\t05", "* \t=x'f0'\t\t\t\tF0"}));
   EXPECT_EQ(Lines(ws.LocSpace),
             (Strings{"0000", "0000", "0003", "", "0006", "", "0009", "000C", "000F", "", "0012", "0013"}));
   EXPECT_EQ(ws.LitCount, 4);

@@ -34,7 +34,9 @@ TEST_F(SecondPass, ListingMonitorAndRecords) {
                      "100C\tLONGNAME1 WORD 7\t\t\t000007", "\t\tEND\tFIRST"}));
   EXPECT_EQ(Lines(ws.Memo2), (Strings{"  1000  172006\t", "  1003  032006\t172006", "  1006  4F0000\t172006032006",
                                       "  1009  \t1720060320064F0000", "  100C  000007\t"}));
-  EXPECT_EQ(Lines(ws.ObjectWindow), (Strings{"HCOPY  00100000000F", "T00100009172006032006" "4F0000",
+  EXPECT_EQ(Lines(ws.ObjectWindow), (Strings{"HCOPY  00100000000F",
+                                             "T00100009172006032006"
+                                             "4F0000",
                                              "T00100C03000007", "E001000"}));
   EXPECT_EQ(ws.MessageWindow.Count(), 0u);
   EXPECT_EQ(ws.InterLineNo, 9);
@@ -71,18 +73,16 @@ TEST_F(SecondPass, TextRecordsAreCutAt60DigitsAndByReservations) {
 
 TEST_F(SecondPass, LongConstantGetsARecordOfItsOwn) {
   BothPasses({"P START 0", " BYTE X'" + std::string(62, 'A') + "'", " END"});
-  EXPECT_EQ(Lines(ws.ObjectWindow), (Strings{"HP     00000000001F", "T00000000", "T0000001F" + std::string(62, 'A'),
-                                             "E000000"}));
+  EXPECT_EQ(Lines(ws.ObjectWindow),
+            (Strings{"HP     00000000001F", "T00000000", "T0000001F" + std::string(62, 'A'), "E000000"}));
 }
 
 TEST_F(SecondPass, LiteralPoolsJoinTheTextRecord) {
   BothPasses({"P START 0", " LDA =C'EOF'", " LTORG", " LDA =X'05'", " END P"});
-  EXPECT_EQ(Lines(ws.ListWindow),
-            (Strings{"0000 \tP START 0", "0000\t LDA =C'EOF'\t\t\t032000", "\t LTORG\t\t\t\t",
-                     "0003\t* \t=C'EOF'\t\t\t\t454F46", "0006\t LDA =X'05'\t\t\t032000", "\t END P",
-                     "0009\t* \t=X'05'\t\t\t\t05"}));
-  EXPECT_EQ(Lines(ws.ObjectWindow),
-            (Strings{"HP     00000000000A", "T0000000A032000454F4603200005", "E000000"}));
+  EXPECT_EQ(Lines(ws.ListWindow), (Strings{"0000 \tP START 0", "0000\t LDA =C'EOF'\t\t\t032000", "\t LTORG\t\t\t\t",
+                                           "0003\t* \t=C'EOF'\t\t\t\t454F46", "0006\t LDA =X'05'\t\t\t032000",
+                                           "\t END P", "0009\t* \t=X'05'\t\t\t\t05"}));
+  EXPECT_EQ(Lines(ws.ObjectWindow), (Strings{"HP     00000000000A", "T0000000A032000454F4603200005", "E000000"}));
 }
 
 TEST_F(SecondPass, DirectivesAndBase) {
@@ -97,10 +97,9 @@ TEST_F(SecondPass, DroppedStatementsAndTheirSourceLines) {
   RunPass1({"P START 0", " LDA =X'01'", " LTORG", " WORD 16777216", " BASE NOWHERE", " LDA #5000", " END"});
   ASSERT_TRUE(ws.Pass1Ok);
   AssemblePass2(ws);  // the literal line of the pool is not a source line
-  EXPECT_EQ(Lines(ws.MessageWindow),
-            (Strings{Err(4, std::string(Txt::WordOutOfRange) + "16777216"),
-                     Err(5, "NOWHERE" + std::string(Txt::UndefinedInBase)),
-                     Err(6, std::string(Txt::OperandOutOfRange) + "#5000")}));
+  EXPECT_EQ(Lines(ws.MessageWindow), (Strings{Err(4, std::string(Txt::WordOutOfRange) + "16777216"),
+                                              Err(5, "NOWHERE" + std::string(Txt::UndefinedInBase)),
+                                              Err(6, std::string(Txt::OperandOutOfRange) + "#5000")}));
 }
 
 TEST_F(SecondPass, UnreadableWordEndsThePassKeepingWhatWasWritten) {

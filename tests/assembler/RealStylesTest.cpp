@@ -67,7 +67,8 @@ TEST_F(RealStyles, AssembleAsWritten) {
        "P\tSTART\t0\nDATA\tWORD\t7\nGO\tLDA\tDATA\n\tEND\tGO\n",
        {"HP     000000000006", "T00000006000007032FFA", "E000003"}},
       {"END names the program: it starts where START put it",
-       "P\tSTART\t1000\nDATA\tWORD\t7\n\tEND\tP\n", {"HP     001000000003", "T00100003000007", "E001000"}},
+       "P\tSTART\t1000\nDATA\tWORD\t7\n\tEND\tP\n",
+       {"HP     001000000003", "T00100003000007", "E001000"}},
   };
   for (const auto& c : cases) {
     Assemble(c.source);

@@ -45,8 +45,8 @@ class SicasmFiles : public testing::Test {
   }
   // Runs sicasm in the folder through the shell, so a test can close or redirect its outputs.
   Outcome Sicasm(const std::string& args) {
-    const std::string cmd = "cd '" + dir.Path().string() + "' && '" SICXE_BINARY_DIR "/cli/sicasm' " + args +
-                            " 2>err.txt";
+    const std::string cmd =
+        "cd '" + dir.Path().string() + "' && '" SICXE_BINARY_DIR "/cli/sicasm' " + args + " 2>err.txt";
     const int rc = std::system(("bash -c \"" + cmd + "\"").c_str());
     return {WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, Read("err.txt")};
   }

@@ -39,8 +39,8 @@ class Sicasm : public ::testing::Test {
   }
   // Runs sicasm in the test folder.
   Outcome Command(const std::string& args) {
-    const std::string cmd = "cd '" + dir.string() + "' && '" SICXE_BINARY_DIR "/cli/sicasm' " + args +
-                            " >out.txt 2>err.txt";
+    const std::string cmd =
+        "cd '" + dir.string() + "' && '" SICXE_BINARY_DIR "/cli/sicasm' " + args + " >out.txt 2>err.txt";
     const int rc = std::system(cmd.c_str());
     return {WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, Slurp(dir / "out.txt"), Slurp(dir / "err.txt")};
   }
@@ -56,7 +56,9 @@ TEST_F(Sicasm, CleanProgramPrintsTheObjectProgramAndTheListing) {
   // END P names the program, so the end record gives where the program starts.
   Outcome r = Assemble("P START 1000\r\n LDA #3\r +JSUB P\n END P\n", "--listing p.lst");
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.out, "HP     001000000007\nT0010000701000" "34B100000\nM00100405\nE001000\n");
+  EXPECT_EQ(r.out,
+            "HP     001000000007\nT0010000701000"
+            "34B100000\nM00100405\nE001000\n");
   EXPECT_EQ(Slurp(dir / "p.lst"),
             "0000 \tP START 1000\n1000\t LDA #3\t\t\t010003\n1003\t +JSUB P\t\t\t4B100000\n\t END P\n");
   EXPECT_NE(r.err.find("Error 총 0개"), std::string::npos) << r.err;

@@ -78,8 +78,7 @@ inline std::string FirstDifference(const std::string& expected, const std::strin
              "\n  actual:   " + shown(a[i]);
   if (e.size() != a.size())
     return "expected " + std::to_string(e.size()) + " lines, got " + std::to_string(a.size()) +
-           (e.size() > a.size() ? "; first missing: " + shown(e[common])
-                                : "; first extra: " + shown(a[common]));
+           (e.size() > a.size() ? "; first missing: " + shown(e[common]) : "; first extra: " + shown(a[common]));
   return "same lines, different line ends";
 }
 

@@ -9,9 +9,9 @@
 
 #include "Assembler.h"
 #include "GoldenFiles.h"
-#include "assembler/RecordProperty.h"
 #include "OpTableFile.h"
 #include "Workspace.h"
+#include "assembler/RecordProperty.h"
 #include "optable/RecordingPlatform.h"
 
 using namespace golden;
@@ -51,8 +51,8 @@ std::string TableText(const TextTable& table) {
 
 Snapshot Take(const Workspace& ws) {
   std::ostringstream state;
-  state << "StartAddr=" << ws.StartAddr << "\nProgLength=" << ws.ProgLength
-        << "\nErrorCount=" << ws.ErrorCount << "\nPass1Ok=" << (ws.Pass1Ok ? 1 : 0) << '\n';
+  state << "StartAddr=" << ws.StartAddr << "\nProgLength=" << ws.ProgLength << "\nErrorCount=" << ws.ErrorCount
+        << "\nPass1Ok=" << (ws.Pass1Ok ? 1 : 0) << '\n';
   Snapshot s;
   s.products = {
       {"InterWindow", BufferText(ws.InterWindow)},
@@ -116,8 +116,7 @@ TEST_P(GoldenProgram, EveryProductOfBothPassesIsAsExpected) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Examples, GoldenProgram,
-                         ::testing::Values("copy", "copylit", "sumtab", "noend", "errors",
-                                           "pass2err"),
+                         ::testing::Values("copy", "copylit", "sumtab", "noend", "errors", "pass2err"),
                          [](const auto& info) { return std::string(info.param); });
 
 }  // namespace

@@ -18,15 +18,13 @@ struct SicasmRun {
 };
 
 SicasmRun RunSicasm(const std::string& program) {
-  const std::string command = "'" + std::string(SICXE_BINARY_DIR) + "/cli/sicasm' --optable '" +
-                              ExampleDir() + "/OPTABLE.tab' '" + ExampleDir() + "/" + program +
-                              ".sxe' 2>/dev/null";
+  const std::string command = "'" + std::string(SICXE_BINARY_DIR) + "/cli/sicasm' --optable '" + ExampleDir() +
+                              "/OPTABLE.tab' '" + ExampleDir() + "/" + program + ".sxe' 2>/dev/null";
   SicasmRun run;
   FILE* pipe = ::popen(command.c_str(), "r");
   if (!pipe) return run;
   char buffer[4096];
-  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-    run.out.append(buffer, n);
+  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) run.out.append(buffer, n);
   const int status = ::pclose(pipe);
   if (WIFEXITED(status)) run.status = WEXITSTATUS(status);
   return run;
@@ -54,8 +52,8 @@ TEST_P(Sicasm, PrintsTheObjectProgramAndExitsWithItsStatus) {
 
 INSTANTIATE_TEST_SUITE_P(Examples, Sicasm,
                          ::testing::Values(Case{"copylit", "pass2/ObjectWindow.txt", 0},
-                                           Case{"copy", "pass2/ObjectWindow.txt", 0},
-                                           Case{"errors", nullptr, 1}, Case{"pass2err", nullptr, 1}),
+                                           Case{"copy", "pass2/ObjectWindow.txt", 0}, Case{"errors", nullptr, 1},
+                                           Case{"pass2err", nullptr, 1}),
                          [](const auto& info) { return std::string(info.param.program); });
 
 }  // namespace

@@ -8,9 +8,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
-#include <algorithm>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -94,7 +94,9 @@ INSTANTIATE_TEST_SUITE_P(
     Table, Writer,
     testing::Values(
         WriterCase{"new_file_gets_the_default_mode",
-                   [](TempDir& d) { return d.File("new.tab"); }, Always, {},
+                   [](TempDir& d) { return d.File("new.tab"); },
+                   Always,
+                   {},
                    [](TempDir& d) {
                      const mode_t mask = umask(0);
                      umask(mask);
@@ -106,7 +108,9 @@ INSTANTIATE_TEST_SUITE_P(
                      chmod(d.File("t").c_str(), 0640);
                      return d.File("t");
                    },
-                   Always, {}, [](TempDir& d) { EXPECT_EQ(ModeOf(d.File("t")), 0640u); }},
+                   Always,
+                   {},
+                   [](TempDir& d) { EXPECT_EQ(ModeOf(d.File("t")), 0640u); }},
         // Root may write a read-only file; it stays read-only. Anyone else is refused.
         WriterCase{"read_only_file",
                    [](TempDir& d) {
@@ -129,7 +133,8 @@ INSTANTIATE_TEST_SUITE_P(
                      fs::create_symlink("real/t", d.Path() / "link");
                      return d.File("link");
                    },
-                   Always, {},
+                   Always,
+                   {},
                    [](TempDir& d) {
                      EXPECT_TRUE(fs::is_symlink(d.Path() / "link"));
                      EXPECT_EQ(Slurp(d.File("real/t")), kNew);
@@ -139,7 +144,8 @@ INSTANTIATE_TEST_SUITE_P(
                      fs::create_symlink("made", d.Path() / "link");
                      return d.File("link");
                    },
-                   Always, {},
+                   Always,
+                   {},
                    [](TempDir& d) {
                      EXPECT_TRUE(fs::is_symlink(d.Path() / "link"));
                      EXPECT_EQ(Slurp(d.File("made")), kNew);
@@ -159,7 +165,8 @@ INSTANTIATE_TEST_SUITE_P(
                      fs::create_symlink("victim", d.Path() / "OPTABLE.tab.tmp~");
                      return d.File("OPTABLE.tab");
                    },
-                   Always, {},
+                   Always,
+                   {},
                    [](TempDir& d) {
                      EXPECT_EQ(Slurp(d.File("victim")), "victim");
                      EXPECT_FALSE(fs::is_symlink(d.Path() / "OPTABLE.tab"));
@@ -180,10 +187,12 @@ INSTANTIATE_TEST_SUITE_P(
         // A device node of our own (the null device's numbers), never the machine's /dev.
         WriterCase{"device",
                    [](TempDir& d) {
-                     if (mknod(d.File("dev").c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0) mkfifo(d.File("dev").c_str(), 0666);
+                     if (mknod(d.File("dev").c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0)
+                       mkfifo(d.File("dev").c_str(), 0666);
                      return d.File("dev");
                    },
-                   Never, Txt::ReasonNotRegular, [](TempDir& d) { EXPECT_FALSE(fs::is_regular_file(d.Path() / "dev")); }},
+                   Never, Txt::ReasonNotRegular,
+                   [](TempDir& d) { EXPECT_FALSE(fs::is_regular_file(d.Path() / "dev")); }},
         // The name written gets the new bytes; the other name keeps the old file: nothing is lost.
         WriterCase{"hard_link",
                    [](TempDir& d) {
@@ -192,13 +201,14 @@ INSTANTIATE_TEST_SUITE_P(
                      fs::create_hard_link(d.Path() / "t", d.Path() / "other");
                      return d.File("t");
                    },
-                   Always, {},
+                   Always,
+                   {},
                    [](TempDir& d) {
                      EXPECT_EQ(Slurp(d.File("other")), kOld);
                      EXPECT_EQ(ModeOf(d.File("t")), 0600u);
                    }},
-        WriterCase{"missing_folder",
-                   [](TempDir& d) { return d.File("no/such/t"); }, Never, Txt::ReasonNotFound, nullptr}),
+        WriterCase{"missing_folder", [](TempDir& d) { return d.File("no/such/t"); }, Never, Txt::ReasonNotFound,
+                   nullptr}),
     [](const testing::TestParamInfo<WriterCase>& info) { return std::string(info.param.name); });
 
 // A full disk: a file-size limit below the new file's size, in a child so the limit and the

@@ -52,8 +52,8 @@ TEST(OpTableExample, HoldsEveryInstructionWithItsFormatAndOpcode) {
       {"TIX", {"3/4", "2C"}},  {"TIXR", {"2", "B8"}},   {"WD", {"3/4", "DC"}},
   };
   ASSERT_EQ(instructions.size(), 59u);
-  const char* directives[] = {"START", "END", "BYTE", "WORD", "RESB",  "RESW",   "EQU",
-                              "LTORG", "BASE", "NOBASE", "ORG", "USE", "CSECT", "EXTDEF", "EXTREF"};
+  const char* directives[] = {"START", "END",    "BYTE", "WORD", "RESB",  "RESW",   "EQU",   "LTORG",
+                              "BASE",  "NOBASE", "ORG",  "USE",  "CSECT", "EXTDEF", "EXTREF"};
 
   TextTable table(5);
   DecodeOpTable(ReadExample("OPTABLE.tab"), table);

@@ -69,25 +69,23 @@ TEST_P(OpRecordField, IsWrittenAndReadBack) {
 }
 
 // "\xB0\xA1" is one Korean character (U+AC00) in code page 949.
-const std::string kTenKorean =
-    "\xB0\xA1\xB0\xA1\xB0\xA1\xB0\xA1\xB0\xA1\xB0\xA1\xB0\xA1\xB0\xA1\xB0\xA1\xB0\xA1";
+const std::string kTenKorean = "\xB0\xA1\xB0\xA1\xB0\xA1\xB0\xA1\xB0\xA1\xB0\xA1\xB0\xA1\xB0\xA1\xB0\xA1\xB0\xA1";
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, OpRecordField,
-    testing::Values(
-        FieldCase{"eight-letter mnemonic keeps seven", 0, "ABCDEFGH", 0, "ABCDEFG", "ABCDEFG"},
-        FieldCase{"seven-letter mnemonic fills without NUL", 0, "SHIFTLX", 0, "SHIFTLX", "SHIFTLX"},
-        FieldCase{"seven spaces stay seven spaces", 0, "       ", 0, "       ", "       "},
-        FieldCase{"leading and trailing spaces belong to the text", 1, " m ", 7, " m \0   "s, " m "},
-        FieldCase{"format of four bytes fills the field", 2, "3/4+", 14, "3/4+", "3/4+"},
-        FieldCase{"format of five bytes is cut", 2, "3/4+X", 14, "3/4+", "3/4+"},
-        FieldCase{"opcode of one digit gets a NUL", 3, "0", 18, "0\0"s, "0"},
-        FieldCase{"opcode of two digits fills the field", 3, "00", 18, "00", "00"},
-        FieldCase{"21-byte effect keeps its first 20", 4, "abcdefghijklmnopqrstu", 20, "abcdefghijklmnopqrst",
-                  "abcdefghijklmnopqrst"},
-        FieldCase{"Korean character cut in the middle", 4, std::string(19, 'x') + "\xB0\xA1", 20,
-                  std::string(19, 'x') + "\xB0", std::string(19, 'x') + "\xB0"},
-        FieldCase{"ten Korean characters fit", 4, kTenKorean, 20, kTenKorean, kTenKorean}),
+    testing::Values(FieldCase{"eight-letter mnemonic keeps seven", 0, "ABCDEFGH", 0, "ABCDEFG", "ABCDEFG"},
+                    FieldCase{"seven-letter mnemonic fills without NUL", 0, "SHIFTLX", 0, "SHIFTLX", "SHIFTLX"},
+                    FieldCase{"seven spaces stay seven spaces", 0, "       ", 0, "       ", "       "},
+                    FieldCase{"leading and trailing spaces belong to the text", 1, " m ", 7, " m \0   "s, " m "},
+                    FieldCase{"format of four bytes fills the field", 2, "3/4+", 14, "3/4+", "3/4+"},
+                    FieldCase{"format of five bytes is cut", 2, "3/4+X", 14, "3/4+", "3/4+"},
+                    FieldCase{"opcode of one digit gets a NUL", 3, "0", 18, "0\0"s, "0"},
+                    FieldCase{"opcode of two digits fills the field", 3, "00", 18, "00", "00"},
+                    FieldCase{"21-byte effect keeps its first 20", 4, "abcdefghijklmnopqrstu", 20,
+                              "abcdefghijklmnopqrst", "abcdefghijklmnopqrst"},
+                    FieldCase{"Korean character cut in the middle", 4, std::string(19, 'x') + "\xB0\xA1", 20,
+                              std::string(19, 'x') + "\xB0", std::string(19, 'x') + "\xB0"},
+                    FieldCase{"ten Korean characters fit", 4, kTenKorean, 20, kTenKorean, kTenKorean}),
     [](const testing::TestParamInfo<FieldCase>& info) {
       std::string name = info.param.what;
       for (char& ch : name)

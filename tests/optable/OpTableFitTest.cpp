@@ -32,16 +32,16 @@ TEST_P(Fit, CutsAtACharacterBoundary) {
   EXPECT_EQ(back.Cell(GetParam().column, 9), GetParam().kept);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, Fit,
-    testing::Values(FitCase{"ascii_cut_at_the_width", 0, "ABCDEFGH", "ABCDEFG"},
-                    FitCase{"fits", 0, "ABCDEFG", "ABCDEFG"},
-                    FitCase{"korean_would_be_split", 4, std::string(19, 'x') + kGa, std::string(19, 'x')},
-                    FitCase{"korean_format_field", 2, "3" + kGa + kGa, "3" + kGa},
-                    // Half a character read from a file fits its field and is kept byte for byte.
-                    FitCase{"half_character_from_a_file_stays", 4, std::string(19, 'x') + "\xB0",
-                            std::string(19, 'x') + "\xB0"}),
-    [](const testing::TestParamInfo<FitCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, Fit,
+                         testing::Values(FitCase{"ascii_cut_at_the_width", 0, "ABCDEFGH", "ABCDEFG"},
+                                         FitCase{"fits", 0, "ABCDEFG", "ABCDEFG"},
+                                         FitCase{"korean_would_be_split", 4, std::string(19, 'x') + kGa,
+                                                 std::string(19, 'x')},
+                                         FitCase{"korean_format_field", 2, "3" + kGa + kGa, "3" + kGa},
+                                         // Half a character read from a file fits its field and is kept byte for byte.
+                                         FitCase{"half_character_from_a_file_stays", 4, std::string(19, 'x') + "\xB0",
+                                                 std::string(19, 'x') + "\xB0"}),
+                         [](const testing::TestParamInfo<FitCase>& info) { return std::string(info.param.name); });
 
 TEST(Fit, ElevenKoreanCharactersKeepTen) {
   std::string eleven, ten;

@@ -26,8 +26,7 @@ TEST(OpTableText, RowsFillTheTableInOrderSkippingCommentsAndBlankLines) {
                                       {"FIX", "", "1", "C4", ""},
                                       {"BASE", "m", "-", "--", "\xB1\xE2\xC1\xD8 base"}};
   for (int row = 0; row < 3; ++row)
-    for (int col = 0; col < 5; ++col)
-      EXPECT_EQ(table.Cell(col, row + 1), expected[row][col]) << row << "," << col;
+    for (int col = 0; col < 5; ++col) EXPECT_EQ(table.Cell(col, row + 1), expected[row][col]) << row << "," << col;
   EXPECT_EQ(table.Cell(0, 4), "");
 }
 
@@ -83,8 +82,7 @@ INSTANTIATE_TEST_SUITE_P(
                     BadText{"long format", "LDA|m|3/4/5|00|\n", "format"},
                     BadText{"long opcode", "LDA|m|3/4|000|\n", "opcode"},
                     BadText{"long effect", "LDA|m|3/4|00|123456789012345678901\n", "effect"},
-                    BadText{"character outside code page 949", "LDA|m|3/4|00|\xF0\x9F\x98\x80\n",
-                            "code page 949"},
+                    BadText{"character outside code page 949", "LDA|m|3/4|00|\xF0\x9F\x98\x80\n", "code page 949"},
                     BadText{"hundred rows", Rows(100), "line 100: more than 99 rows"}),
     [](const testing::TestParamInfo<BadText>& info) {
       std::string name = info.param.what;

@@ -37,17 +37,17 @@ void MainFormAccess::namesSayWhatTheyHold_data() {
   QTest::addColumn<QString>("object");
   QTest::addColumn<QString>("name");
   const std::pair<const char*, std::string_view> rows[] = {
-      {"EditWindow", Txt::NameSource},      {"Memo1", Txt::NameLineNumbers},
-      {"LocSpace", Txt::NameLocations},     {"InterWindow", Txt::NameIntermediate},
-      {"ListWindow", Txt::NameListing},     {"ObjectWindow", Txt::NameObject},
-      {"MessageWindow", Txt::NameErrors},   {"Memo2", Txt::NameMonitor},
-      {"SYMtab", Txt::NameSymbols},         {"OPtab", Txt::NameOpTable},
-      {"LTtab", Txt::NameLiterals},         {"MRtab", Txt::NameModifications},
-      {"DriveComboBox1", Txt::NameDrive},   {"DirectoryListBox1", Txt::NameFolders},
-      {"FileListBox1", Txt::NameFiles},     {"FilterComboBox1", Txt::NameFileType},
-      {"SpeedButton2", Txt::NameOpen},      {"SpeedButton3", Txt::NameSave},
-      {"SaveAsButton", Txt::ButtonSaveAs},  {"SpeedButton5", Txt::NameBlankButton},
-      {"SpeedButton10", Txt::ButtonPass1},  {"SpeedButton6", Txt::ButtonPractice},
+      {"EditWindow", Txt::NameSource},     {"Memo1", Txt::NameLineNumbers},
+      {"LocSpace", Txt::NameLocations},    {"InterWindow", Txt::NameIntermediate},
+      {"ListWindow", Txt::NameListing},    {"ObjectWindow", Txt::NameObject},
+      {"MessageWindow", Txt::NameErrors},  {"Memo2", Txt::NameMonitor},
+      {"SYMtab", Txt::NameSymbols},        {"OPtab", Txt::NameOpTable},
+      {"LTtab", Txt::NameLiterals},        {"MRtab", Txt::NameModifications},
+      {"DriveComboBox1", Txt::NameDrive},  {"DirectoryListBox1", Txt::NameFolders},
+      {"FileListBox1", Txt::NameFiles},    {"FilterComboBox1", Txt::NameFileType},
+      {"SpeedButton2", Txt::NameOpen},     {"SpeedButton3", Txt::NameSave},
+      {"SaveAsButton", Txt::ButtonSaveAs}, {"SpeedButton5", Txt::NameBlankButton},
+      {"SpeedButton10", Txt::ButtonPass1}, {"SpeedButton6", Txt::ButtonPractice},
       {"PageControl3", Txt::NameLogPages},
   };
   for (const auto& [object, name] : rows) QTest::newRow(object) << QString::fromLatin1(object) << Ui(name);
@@ -77,8 +77,9 @@ void MainFormAccess::everyControlHasAName() {
     if (!qobject_cast<QPlainTextEdit*>(w) && !qobject_cast<QAbstractItemView*>(w) &&
         !qobject_cast<QAbstractButton*>(w) && !qobject_cast<QComboBox*>(w))
       continue;
-    if (qobject_cast<QAbstractItemView*>(w) && qobject_cast<QComboBox*>(w->parentWidget() ? w->parentWidget()->parentWidget() : nullptr))
-      continue;  // a combo box's own pop-up list
+    if (qobject_cast<QAbstractItemView*>(w) &&
+        qobject_cast<QComboBox*>(w->parentWidget() ? w->parentWidget()->parentWidget() : nullptr))
+      continue;                                   // a combo box's own pop-up list
     if (qobject_cast<QHeaderView*>(w)) continue;  // a grid's titles, read as its column headers
     if (!w->isVisibleTo(f.form.get()) && !qobject_cast<QPlainTextEdit*>(w) && !qobject_cast<QAbstractItemView*>(w))
       continue;  // Qt's hidden helpers (a tab bar's scroll arrows)

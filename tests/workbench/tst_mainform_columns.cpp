@@ -86,15 +86,9 @@ void MainFormColumns::locationColumnFollowsEveryScroll() {
       QTest::keyClick(w.InterWindow, Qt::Key_End, Qt::ControlModifier);
       QTest::keyClick(w.InterWindow, Qt::Key_PageUp);
       break;
-    case Scroll::Wheel:
-      Wheel(w.InterWindow->viewport(), 3);
-      break;
-    case Scroll::Find:
-      QVERIFY(w.InterWindow->find(QStringLiteral("WLOOP\tTD")));
-      break;
-    case Scroll::ScrollBar:
-      w.InterWindow->verticalScrollBar()->setValue(17);
-      break;
+    case Scroll::Wheel: Wheel(w.InterWindow->viewport(), 3); break;
+    case Scroll::Find: QVERIFY(w.InterWindow->find(QStringLiteral("WLOOP\tTD"))); break;
+    case Scroll::ScrollBar: w.InterWindow->verticalScrollBar()->setValue(17); break;
     case Scroll::Cursor:
       w.InterWindow->setTextCursor(QTextCursor(w.InterWindow->document()->findBlockByNumber(45)));
       w.InterWindow->ensureCursorVisible();
@@ -112,13 +106,15 @@ void MainFormColumns::locationColumnFollowsEveryScroll() {
     const QTextBlock block = w.InterWindow->document()->find(QLatin1String(line)).block();
     const QRect rect = w.InterWindow->cursorRect(QTextCursor(block));
     if (rect.bottom() < 0 || rect.top() > w.InterWindow->viewport()->height()) continue;
-    QCOMPARE(LocationBeside(w, QLatin1String(line)), w.LocSpace->document()->findBlockByNumber(block.blockNumber()).text());
+    QCOMPARE(LocationBeside(w, QLatin1String(line)),
+             w.LocSpace->document()->findBlockByNumber(block.blockNumber()).text());
   }
 }
 
 void MainFormColumns::tabStopsAreEightCells_data() {
   QTest::addColumn<QString>("box");
-  for (const char* name : {"EditWindow", "LocSpace", "InterWindow", "ListWindow", "ObjectWindow", "MessageWindow", "Memo2"})
+  for (const char* name :
+       {"EditWindow", "LocSpace", "InterWindow", "ListWindow", "ObjectWindow", "MessageWindow", "Memo2"})
     QTest::newRow(name) << QString::fromLatin1(name);
 }
 

@@ -234,8 +234,7 @@ void MainFormDocuments::openCountsLines() {
   f.platform.openNames = {path};
   QTest::mouseClick(w.SpeedButton2, Qt::LeftButton);
 
-  QCOMPARE(w.EditWindow->document()->blockCount() - (f.Editor().endsWith('\n') || f.Editor().isEmpty() ? 1 : 0),
-           lines);
+  QCOMPARE(w.EditWindow->document()->blockCount() - (f.Editor().endsWith('\n') || f.Editor().isEmpty() ? 1 : 0), lines);
   QCOMPARE(w.MessageWindow->toPlainText(), LineCount(lines));  // the workspace was cleared first
   QVERIFY(w.ListWindow->toPlainText().isEmpty());
   QCOMPARE(w.windowTitle(), path + Ui(Txt::CaptionSuffix));
@@ -329,8 +328,10 @@ void MainFormDocuments::savesInTheEncodingItRead_data() {
   const QByteArray comment = ". " + QString::fromUtf8("\xEB\xB3\xB5\xEC\x82\xAC").toUtf8();  // a Korean word
   const std::string cp949 = ToCp949(QString::fromUtf8(comment));
   const QByteArray korean(cp949.data(), qsizetype(cp949.size()));
-  QTest::newRow("code page 949") << korean + "\nEND" << "LDA" + korean + "\r\nEND";
-  QTest::newRow("UTF-8") << comment + "\rEND\r\n" << "LDA" + comment + "\r\nEND\r\n";
+  QTest::newRow("code page 949") << korean + "\nEND"
+                                 << "LDA" + korean + "\r\nEND";
+  QTest::newRow("UTF-8") << comment + "\rEND\r\n"
+                         << "LDA" + comment + "\r\nEND\r\n";
   QTest::newRow("UTF-8 with BOM") << "\xEF\xBB\xBF" + comment << "\xEF\xBB\xBFLDA" + comment;
   QTest::newRow("plain ASCII") << QByteArray("A\nB") << QByteArray("LDAA\r\nB");
 }

@@ -57,11 +57,16 @@ void MainFormEditing::init() { QGuiApplication::clipboard()->clear(); }
 void MainFormEditing::typedSmallLettersBecomeCapitals_data() {
   QTest::addColumn<QString>("typed");
   QTest::addColumn<QString>("shown");
-  QTest::newRow("l d a") << "lda" << "LDA";
-  QTest::newRow("L d a") << "Lda" << "LDA";
-  QTest::newRow("digits and signs") << "lda\t#3,x" << "LDA\t#3,X";
-  QTest::newRow("every small letter") << "abcdefghijklmnopqrstuvwxyz" << "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
-  QTest::newRow("quote and brace") << "c'eof'{}" << "C'EOF'{}";
+  QTest::newRow("l d a") << "lda"
+                         << "LDA";
+  QTest::newRow("L d a") << "Lda"
+                         << "LDA";
+  QTest::newRow("digits and signs") << "lda\t#3,x"
+                                    << "LDA\t#3,X";
+  QTest::newRow("every small letter") << "abcdefghijklmnopqrstuvwxyz"
+                                      << "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+  QTest::newRow("quote and brace") << "c'eof'{}"
+                                   << "C'EOF'{}";
 }
 
 void MainFormEditing::typedSmallLettersBecomeCapitals() {
@@ -144,11 +149,21 @@ void MainFormEditing::editCommandsActOnTheEditor_data() {
   QTest::addColumn<QString>("clipboard");
   // the editor holds "LDA BUF" with "BUF" selected, the clipboard "old"; the key is pressed with
   // the focus in the listing, whose own text is selected
-  QTest::newRow("Ctrl+C") << int(Qt::Key_C) << "LDA BUF" << "BUF" << "BUF";
-  QTest::newRow("Ctrl+X") << int(Qt::Key_X) << "LDA " << "" << "BUF";
-  QTest::newRow("Ctrl+V") << int(Qt::Key_V) << "LDA old" << "" << "old";
-  QTest::newRow("Ctrl+D") << int(Qt::Key_D) << "LDA " << "" << "old";
-  QTest::newRow("Ctrl+A") << int(Qt::Key_A) << "LDA BUF" << "LDA BUF" << "old";
+  QTest::newRow("Ctrl+C") << int(Qt::Key_C) << "LDA BUF"
+                          << "BUF"
+                          << "BUF";
+  QTest::newRow("Ctrl+X") << int(Qt::Key_X) << "LDA "
+                          << ""
+                          << "BUF";
+  QTest::newRow("Ctrl+V") << int(Qt::Key_V) << "LDA old"
+                          << ""
+                          << "old";
+  QTest::newRow("Ctrl+D") << int(Qt::Key_D) << "LDA "
+                          << ""
+                          << "old";
+  QTest::newRow("Ctrl+A") << int(Qt::Key_A) << "LDA BUF"
+                          << "LDA BUF"
+                          << "old";
 }
 
 void MainFormEditing::editCommandsActOnTheEditor() {
@@ -218,7 +233,8 @@ void MainFormEditing::helpAndOpTableDialogsAreModal() {
   MainFormFixture f;
   TMainForm& w = *f.form;
   auto* about = new TAboutDlg(&w);
-  auto* form3 = new TForm3(f.platform, [&w] { w.ReloadOpTable(); }, &w);
+  auto* form3 = new TForm3(
+      f.platform, [&w] { w.ReloadOpTable(); }, &w);
   w.SetDialogs(about, form3);
   QVERIFY(f.ShowActive());
 

@@ -127,8 +127,7 @@ void MainFormErrors::nextAndPreviousError() {
   CheckSourceLineSelected(w, 9);
   QTest::keyClick(w.EditWindow, Qt::Key_F8);  // and on again to the first
   CheckSourceLineSelected(w, 3);
-  QCOMPARE(w.MessageWindow->textCursor().selectedText(),
-           ErrorLine(3, Ui(Txt::DuplicateLabel) + "FIRST"));
+  QCOMPARE(w.MessageWindow->textCursor().selectedText(), ErrorLine(3, Ui(Txt::DuplicateLabel) + "FIRST"));
 }
 
 void MainFormErrors::pass2SaysItSucceeded() {
@@ -184,7 +183,9 @@ void MainFormErrors::statusBarShowsCursor() {
   QTest::keyClick(w.EditWindow, Qt::Key_Up);
   QTest::keyClick(w.EditWindow, Qt::Key_End);
   QCOMPARE(panels(), QStringList({Ui(Txt::StatusLine) + " 1", Ui(Txt::StatusColumn) + " 13"}));
-  QTest::mouseClick(w.EditWindow->viewport(), Qt::LeftButton, {}, w.EditWindow->cursorRect(QTextCursor(w.EditWindow->document()->findBlockByNumber(1))).center() + QPoint(1, 0));
+  QTest::mouseClick(
+      w.EditWindow->viewport(), Qt::LeftButton, {},
+      w.EditWindow->cursorRect(QTextCursor(w.EditWindow->document()->findBlockByNumber(1))).center() + QPoint(1, 0));
   QCOMPARE(panels(), QStringList({Ui(Txt::StatusLine) + " 2", Ui(Txt::StatusColumn) + " 1"}));
 }
 

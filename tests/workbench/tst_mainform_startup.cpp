@@ -55,8 +55,8 @@ void MainFormStartUp::startsWithTablesTitledAndLoaded() {
   // the grid shows what the file holds
   QCOMPARE(Cell(w.OPtab, 0, 0), Ui(w.workspace().OPtab.Cell(0, 1)));
   QVERIFY(!Cell(w.OPtab, 0, 0).isEmpty());
-  for (QPlainTextEdit* box : {w.Memo1, w.EditWindow, w.LocSpace, w.InterWindow, w.ListWindow, w.ObjectWindow,
-                              w.MessageWindow, w.Memo2})
+  for (QPlainTextEdit* box :
+       {w.Memo1, w.EditWindow, w.LocSpace, w.InterWindow, w.ListWindow, w.ObjectWindow, w.MessageWindow, w.Memo2})
     QVERIFY2(box->toPlainText().isEmpty(), qPrintable(box->objectName()));
   QCOMPARE(w.FileName, QStringLiteral("Noname01.sxe"));
   QVERIFY(w.IsNewFile);
@@ -89,8 +89,8 @@ void MainFormStartUp::pagesAndCaptions() {
     for (int i = 0; i < pages->count(); ++i) out << pages->tabText(i);
     return out;
   };
-  QCOMPARE(tabs(w.PageControl1), QStringList({Ui(Txt::PageDirectory), Ui(Txt::PageSymbols), Ui(Txt::PageOpTable),
-                                              Ui(Txt::PageOther)}));
+  QCOMPARE(tabs(w.PageControl1),
+           QStringList({Ui(Txt::PageDirectory), Ui(Txt::PageSymbols), Ui(Txt::PageOpTable), Ui(Txt::PageOther)}));
   // The machine's page comes after the assembler's pages.
   QCOMPARE(tabs(w.PageControl2), QStringList({QStringLiteral("Noname01.sxe"), Ui(Txt::PageLst), Ui(Txt::PageList),
                                               Ui(Txt::PageObj), Ui(Txt::PageMachine)}));
@@ -107,8 +107,16 @@ void MainFormStartUp::pagesAndCaptions() {
   for (QToolButton* b : {w.SpeedButton2, w.SpeedButton3, w.SaveAsButton, w.NewFileButton, w.SpeedButton5,
                          w.SpeedButton10, w.SpeedButton9, w.SpeedButton8, w.SpeedButton7, w.SpeedButton6})
     faces << b->text();
-  QCOMPARE(faces, QStringList({{}, {}, Ui(Txt::ButtonSaveAs), Ui(Txt::ButtonNewFile), {}, Ui(Txt::ButtonPass1),
-                               Ui(Txt::ButtonPass2), {}, {}, Ui(Txt::ButtonPractice)}));
+  QCOMPARE(faces, QStringList({{},
+                               {},
+                               Ui(Txt::ButtonSaveAs),
+                               Ui(Txt::ButtonNewFile),
+                               {},
+                               Ui(Txt::ButtonPass1),
+                               Ui(Txt::ButtonPass2),
+                               {},
+                               {},
+                               Ui(Txt::ButtonPractice)}));
   QCOMPARE(w.FilterComboBox1->count(), 3);
   QCOMPARE(w.FilterComboBox1->currentIndex(), 0);
   QCOMPARE(w.FilterComboBox1->itemData(1).toString(), QStringLiteral("*.sic"));
@@ -213,8 +221,8 @@ void MainFormStartUp::statusPanels() {
   MainFormFixture f;
   const int widths[5] = {500, 70, 70, 50, 50};
   // the line and column panels show where the editor's cursor stands
-  const QString texts[5] = {Ui(Txt::StatusHelp), Ui(Txt::StatusLine) + " 1", Ui(Txt::StatusColumn) + " 1",
-                            Ui(Txt::StatusInsert), {}};
+  const QString texts[5] = {
+      Ui(Txt::StatusHelp), Ui(Txt::StatusLine) + " 1", Ui(Txt::StatusColumn) + " 1", Ui(Txt::StatusInsert), {}};
   for (int i = 0; i < 5; ++i) {
     QCOMPARE(f.form->StatusPanels[i]->width(), widths[i]);
     QCOMPARE(f.form->StatusPanels[i]->text(), texts[i]);
@@ -255,7 +263,8 @@ void MainFormStartUp::idleButtonsChangeNothing() {
   f.form->show();
   QTest::keyClicks(w.EditWindow, "X");
   const QString caption = w.windowTitle();
-  for (QToolButton* b : {w.SpeedButton5, w.SpeedButton8, w.SpeedButton7, w.SpeedButton6}) QTest::mouseClick(b, Qt::LeftButton);
+  for (QToolButton* b : {w.SpeedButton5, w.SpeedButton8, w.SpeedButton7, w.SpeedButton6})
+    QTest::mouseClick(b, Qt::LeftButton);
   for (QAction* a : {w.mPrintSetup, w.mPrint, w.mSerchNext}) a->trigger();
   QCOMPARE(f.Editor(), QStringLiteral("X"));
   QCOMPARE(w.windowTitle(), caption);

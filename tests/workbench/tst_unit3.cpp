@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "../optable/RecordingPlatform.h"
 #include "AtomicFile.h"
 #include "Cp949.h"
 #include "OpEditorGrid.h"
@@ -27,7 +28,6 @@
 #include "TextTable.h"
 #include "Texts.h"
 #include "Unit3.h"
-#include "../optable/RecordingPlatform.h"
 
 namespace {
 
@@ -142,8 +142,8 @@ void TestUnit3::formCreateWritesTitlesAndLaysOutTheDialog() {
   QCOMPARE(form_->windowTitle(), FromCp949(Txt::OpEditorCaption));
   QCOMPARE(form_->size(), QSize(529, 498));
 
-  const std::string_view titles[] = {Txt::OpTitleMnemonic, Txt::OpTitleOperands, Txt::OpTitleFormat,
-                                     Txt::OpTitleOpcode, Txt::OpTitleEffect};
+  const std::string_view titles[] = {Txt::OpTitleMnemonic, Txt::OpTitleOperands, Txt::OpTitleFormat, Txt::OpTitleOpcode,
+                                     Txt::OpTitleEffect};
   const int widths[] = {82, 67, 86, 60, 196};
   const QAbstractItemModel* model = form_->StringGrid1->model();
   QCOMPARE(model->rowCount(), 99);

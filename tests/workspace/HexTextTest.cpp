@@ -52,10 +52,10 @@ TEST(HexCalc, EmptyOperandIsAnErrorLineAndGivesZero) {
   EXPECT_EQ(HexCalc(ws, "", "3", '+'), "0");
   EXPECT_EQ(HexCalc(ws, "0010", "", '-'), "0");
   ASSERT_EQ(ws.MessageWindow.Count(), 2u);
-  EXPECT_EQ(ws.MessageWindow.ReadLine(0), "Error 5" + std::string(Txt::LineSuffix) + " hex " +
-                                              std::string(Txt::HexCalcError.substr(5)) + "?3");
-  EXPECT_EQ(ws.MessageWindow.ReadLine(1), "Error 5" + std::string(Txt::LineSuffix) +
-                                              std::string(Txt::HexCalcError) + "0010?");
+  EXPECT_EQ(ws.MessageWindow.ReadLine(0),
+            "Error 5" + std::string(Txt::LineSuffix) + " hex " + std::string(Txt::HexCalcError.substr(5)) + "?3");
+  EXPECT_EQ(ws.MessageWindow.ReadLine(1),
+            "Error 5" + std::string(Txt::LineSuffix) + std::string(Txt::HexCalcError) + "0010?");
   EXPECT_EQ(ws.ErrorCount, 2);
 }
 
@@ -87,19 +87,28 @@ TEST(HexCalc, OperandThatIsNotHexThrowsNamingTheConvertedText) {
 
 TEST(TextToInt, AcceptedForms) {
   const std::pair<const char*, std::int32_t> cases[] = {
-      {"0", 0},          {"007", 7},           {"X10", 16},  {"x10", 16},
-      {"$10", 16},       {"0x10", 16},         {"0X1A", 26}, {"-5", -5},
-      {"+5", 5},         {"  12", 12},         {"2147483647", 2147483647},
-      {"-2147483648", INT32_MIN},              {"0xFFFFFFFF", -1},
-      {"0x80000000", INT32_MIN},               {"$0000000000ff", 255},
+      {"0", 0},
+      {"007", 7},
+      {"X10", 16},
+      {"x10", 16},
+      {"$10", 16},
+      {"0x10", 16},
+      {"0X1A", 26},
+      {"-5", -5},
+      {"+5", 5},
+      {"  12", 12},
+      {"2147483647", 2147483647},
+      {"-2147483648", INT32_MIN},
+      {"0xFFFFFFFF", -1},
+      {"0x80000000", INT32_MIN},
+      {"$0000000000ff", 255},
   };
   for (const auto& [text, value] : cases) EXPECT_EQ(TextToInt(text), value) << text;
 }
 
 TEST(TextToInt, RejectedFormsCarryTheWholeText) {
-  const char* cases[] = {"",      " ",   "12 ",       "\t12",        "-$5",  "0x",   "$",
-                         "X",     "+",   "-",         "2147483648",  "-2147483649",
-                         "0x100000000",  "1A", "0x1G", "--5", "+-5", "\xB0\xA1"};
+  const char* cases[] = {"",  " ",          "12 ",         "\t12",        "-$5", "0x",   "$",   "X",   "+",
+                         "-", "2147483648", "-2147483649", "0x100000000", "1A",  "0x1G", "--5", "+-5", "\xB0\xA1"};
   for (const char* text : cases) {
     try {
       TextToInt(text);
@@ -138,9 +147,9 @@ TEST(TextPrimitives, TextPart) {
     long long start, count;
     const char* result;
   } cases[] = {
-      {"ABCDE", 2, 3, "BCD"}, {"ABCDE", 0, 2, "AB"}, {"ABCDE", -3, 2, "AB"}, {"ABCDE", 4, 10, "DE"},
-      {"ABCDE", 6, 1, ""},    {"ABCDE", 2, 0, ""},   {"ABCDE", 2, -1, ""},  {"", 0, 5, ""},
-      {"", 1, 1, ""},
+      {"ABCDE", 2, 3, "BCD"}, {"ABCDE", 0, 2, "AB"}, {"ABCDE", -3, 2, "AB"},
+      {"ABCDE", 4, 10, "DE"}, {"ABCDE", 6, 1, ""},   {"ABCDE", 2, 0, ""},
+      {"ABCDE", 2, -1, ""},   {"", 0, 5, ""},        {"", 1, 1, ""},
   };
   for (const auto& c : cases) EXPECT_EQ(TextPart(c.t, c.start, c.count), c.result) << c.t << c.start << c.count;
 }

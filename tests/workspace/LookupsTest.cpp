@@ -28,8 +28,8 @@ TEST_F(Lookups, RegisterNamesAndTheSpareRowAreSymbols) {
     ws.MessageWindow.Clear();
     AddSymbol(ws, reg);
     ASSERT_EQ(ws.MessageWindow.Count(), 1u) << reg;
-    EXPECT_EQ(ws.MessageWindow.ReadLine(0), "Error 1" + std::string(Txt::LineSuffix) +
-                                                std::string(Txt::DuplicateLabel) + reg);
+    EXPECT_EQ(ws.MessageWindow.ReadLine(0),
+              "Error 1" + std::string(Txt::LineSuffix) + std::string(Txt::DuplicateLabel) + reg);
   }
   EXPECT_EQ(ws.SymCount, 11);
 }
@@ -42,8 +42,8 @@ TEST_F(Lookups, DuplicateLabelKeepsTheFirstDefinition) {
   AddSymbol(ws, "LOOP");
   AddSymbol(ws, "loop");  // case matters: another label
   EXPECT_EQ(ws.ErrorCount, 1);
-  EXPECT_EQ(ws.MessageWindow.ReadLine(0), "Error 7" + std::string(Txt::LineSuffix) +
-                                              std::string(Txt::DuplicateLabel) + "LOOP");
+  EXPECT_EQ(ws.MessageWindow.ReadLine(0),
+            "Error 7" + std::string(Txt::LineSuffix) + std::string(Txt::DuplicateLabel) + "LOOP");
   EXPECT_EQ(ws.SYMtab.Cell(1, FindSymbol(ws, "LOOP")), "1000");
   EXPECT_EQ(FindSymbol(ws, "loop"), 12);
   EXPECT_EQ(ws.SymCount, 13);

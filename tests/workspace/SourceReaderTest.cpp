@@ -36,9 +36,9 @@ TEST_P(Decode, ChoosesTheEncodingOrSaysWhereItFails) {
   }
 }
 
-const std::string kGa949 = "\xB0\xA1";         // U+AC00 in code page 949
-const std::string kGaUtf8 = "\xEA\xB0\x80";    // U+AC00 in UTF-8
-const std::string kLine2 = "\xB9\xF8 \xB6\xF3\xC0\xCE ";  // "번 라인 " in code page 949
+const std::string kGa949 = "\xB0\xA1";                                  // U+AC00 in code page 949
+const std::string kGaUtf8 = "\xEA\xB0\x80";                             // U+AC00 in UTF-8
+const std::string kLine2 = "\xB9\xF8 \xB6\xF3\xC0\xCE ";                // "번 라인 " in code page 949
 const std::string kByte = "\xB9\xF8\xC2\xB0 \xB9\xD9\xC0\xCC\xC6\xAE";  // "번째 바이트"
 
 std::string Where(int line, int column, const std::string& hex) {
@@ -65,15 +65,14 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"invalid_utf8_gets_further", kGaUtf8 + kGaUtf8 + "\xEA\xB0", false, SourceEncoding::Utf8,
                    Where(1, 7, " EA B0")},
         DecodeCase{"overlong_utf8", kGaUtf8 + "\xC0\xAF", false, SourceEncoding::Utf8, Where(1, 4, " C0 AF")},
-        DecodeCase{"surrogate_in_utf8", kGaUtf8 + "\xED\xA0\x80", false, SourceEncoding::Utf8,
-                   Where(1, 4, " ED A0")}),
+        DecodeCase{"surrogate_in_utf8", kGaUtf8 + "\xED\xA0\x80", false, SourceEncoding::Utf8, Where(1, 4, " ED A0")}),
     [](const testing::TestParamInfo<DecodeCase>& info) { return std::string(info.param.name); });
 
 // Opened and saved without an edit, every character comes back as it was: the separators and the
 // no-break space included, which an editor's plain-text view would turn into spaces or breaks.
 TEST(SourceRoundTrip, EveryCharacterOfAUtf8FileIsSavedAsItIs) {
-  const std::string specials[] = {"\xC2\xA0", "\xE2\x80\xA8", "\xE2\x80\xA9", "\xEF\xB7\x90", "\xEF\xB7\x91",
-                                  "\xEF\xBB\xBF", "\xC2\x85", "\x0B", "\x0C", "\xF0\x9F\x98\x80"};
+  const std::string specials[] = {"\xC2\xA0",     "\xE2\x80\xA8", "\xE2\x80\xA9", "\xEF\xB7\x90", "\xEF\xB7\x91",
+                                  "\xEF\xBB\xBF", "\xC2\x85",     "\x0B",         "\x0C",         "\xF0\x9F\x98\x80"};
   for (const std::string& ch : specials) {
     SCOPED_TRACE(testing::PrintToString(ch));
     const std::string bytes = ". " + kGaUtf8 + ch + "comment" + ch + "\r\n LDA X\r\n";
@@ -112,12 +111,17 @@ TEST(SourceRoundTrip, EveryCodeOfTheCodePageIsSavedAsItIs) {
 TEST(SourceRoundTrip, LineEndsBecomeCrLfAndTheByteOrderMarkStays) {
   SourceFile file;
   FileProblem problem;
-  ASSERT_TRUE(DecodeSourceBytes("\xEF\xBB\xBF" "A\rB\nC\r\nD", file, problem));
+  ASSERT_TRUE(
+      DecodeSourceBytes("\xEF\xBB\xBF"
+                        "A\rB\nC\r\nD",
+                        file, problem));
   EXPECT_EQ(SourceToUtf8(file), "A\nB\nC\nD");
   std::string saved;
   Unencodable bad;
   ASSERT_TRUE(EncodeSource(SourceToUtf8(file), file.encoding, saved, bad));
-  EXPECT_EQ(saved, "\xEF\xBB\xBF" "A\r\nB\r\nC\r\nD");
+  EXPECT_EQ(saved,
+            "\xEF\xBB\xBF"
+            "A\r\nB\r\nC\r\nD");
 }
 
 TEST(SourceEncode, CharacterTheCodePageLacksIsNamedWithItsLine) {

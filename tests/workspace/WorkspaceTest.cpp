@@ -86,9 +86,7 @@ class StartedWorkspace : public ::testing::Test {
  protected:
   RecordingPlatform platform;
   Workspace ws{platform};
-  void SetUp() override {
-    PrepareWorkspace(ws);
-  }
+  void SetUp() override { PrepareWorkspace(ws); }
 };
 
 TEST_F(StartedWorkspace, StartUpStateAndTitles) {
