@@ -12,6 +12,7 @@
 #include "AtomicFile.h"
 #include "BuiltinOpTable.h"
 #include "ConversionError.h"
+#include "HugePages.h"
 #include "OpTableFile.h"
 #include "Platform.h"
 #include "SourceEncoding.h"
@@ -161,6 +162,12 @@ int main(int argc, char** argv) {
   // a signal that ends the process before it can say so.
   std::signal(SIGPIPE, SIG_IGN);
   std::signal(SIGXFSZ, SIG_IGN);
+
+  // The buffers and tables of a run come to about ten times the source (its lines, the
+  // intermediate text, the listing, the symbols); readying the heap for that before the first of
+  // them halves the time a large source takes. A source that cannot be read is reported below.
+  if (struct stat info{}; ::stat(o.source.c_str(), &info) == 0 && S_ISREG(info.st_mode))
+    PrepareHeapForRun(static_cast<std::size_t>(info.st_size) * 12);
 
   TerminalPlatform platform;
   Workspace ws(platform);
