@@ -52,14 +52,30 @@ void CloseText(Workspace& ws, Pass2State& st) {
   st.TextCode.clear();
 }
 
+// Code longer than a whole record (a constant of more than 30 bytes): full records of its first
+// bytes, each at its own address; what is left stays pending for the records after it.
+void SplitLongCode(Workspace& ws, Pass2State& st) {
+  std::uint32_t address;
+  if (!ParseHex32(ws.LocCtr, address)) return;  // no location to count from: kept whole
+  std::string_view code = ws.CurObjCode;
+  const int width = static_cast<int>(ws.LocCtr.size());
+  while (code.size() > kTextRecordDigits) {
+    WriteTextRecord(ws, ToHexText(static_cast<std::int32_t>(address), width), code.substr(0, kTextRecordDigits));
+    code.remove_prefix(kTextRecordDigits);
+    address += kTextRecordDigits / 2;
+  }
+  st.TextStart = ToHexText(static_cast<std::int32_t>(address), width);
+  st.TextCode.assign(code);
+}
+
 // Gathers object code into text records of at most 60 hex digits; RESW and RESB end a record.
 void CollectText(Workspace& ws, Pass2State& st) {
   if (!ws.CurObjCode.empty()) {
     if (st.TextCode.empty()) st.TextStart = ws.LocCtr;
     if (st.TextCode.size() + ws.CurObjCode.size() > kTextRecordDigits) {
-      WriteTextRecord(ws, st.TextStart, st.TextCode);
-      st.TextCode.clear();
+      CloseText(ws, st);
       st.TextStart = ws.LocCtr;
+      if (ws.CurObjCode.size() > kTextRecordDigits) return SplitLongCode(ws, st);
     }
     st.TextCode += ws.CurObjCode;
   } else if (ws.CurOpcode == "RESW" || ws.CurOpcode == "RESB") {

@@ -71,10 +71,19 @@ TEST_F(SecondPass, TextRecordsAreCutAt60DigitsAndByReservations) {
   EXPECT_EQ(object[5], "E000000");
 }
 
-TEST_F(SecondPass, LongConstantGetsARecordOfItsOwn) {
+// A record holds 30 bytes: a longer constant goes on in the next records, each at the address of
+// its first byte, and the code after it joins the last piece.
+TEST_F(SecondPass, LongConstantIsSplitIntoRecordsAtTheirOwnAddresses) {
   BothPasses({"P START 0", " BYTE X'" + std::string(62, 'A') + "'", " END"});
   EXPECT_EQ(Lines(ws.ObjectWindow),
-            (Strings{"HP     00000000001F", "T00000000", "T0000001F" + std::string(62, 'A'), "E000000"}));
+            (Strings{"HP     00000000001F", "T0000001E" + std::string(60, 'A'), "T00001E01AA", "E000000"}));
+
+  std::string b30;  // thirty "B": 42 in hex
+  for (int i = 0; i < 30; ++i) b30 += "42";
+  BothPasses({"P START FFF0", " RSUB", " BYTE C'" + std::string(70, 'B') + "'", " RSUB", " END"});
+  EXPECT_EQ(Lines(ws.ObjectWindow),
+            (Strings{"HP     00FFF000004C", "T00FFF0034F0000", "T00FFF31E" + b30, "T0100111E" + b30,
+                     "T01002F0D" + b30.substr(0, 20) + "4F0000", "E00FFF0"}));
 }
 
 TEST_F(SecondPass, LiteralPoolsJoinTheTextRecord) {
