@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "HugePages.h"
+
 namespace {
 const std::string kEmptyText;
 }
@@ -19,7 +21,7 @@ void TextTable::SetCell(int column, int row, std::string_view text) {
   if (row >= rows_) {
     if (text.empty()) return;  // an unwritten cell already reads as empty
     std::size_t need = static_cast<std::size_t>(row + 1) * columns_;
-    if (need > cells_.capacity()) cells_.reserve(std::max(need, cells_.capacity() * 2));
+    if (need > cells_.capacity()) ReserveCells(std::max(need, cells_.capacity() * 2));
     cells_.resize(need);
     rows_ = row + 1;
   }
@@ -39,7 +41,7 @@ void TextTable::Clear() {
 }
 
 void TextTable::Reserve(int rows) {
-  cells_.reserve(static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns_));
+  ReserveCells(static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns_));
   if (static_cast<std::size_t>(rows) * 2 > slots_.size()) Rehash(static_cast<std::size_t>(rows) * 2);
 }
 
@@ -98,6 +100,8 @@ void TextTable::Rehash(std::size_t capacity) {
   while (size < capacity) size *= 2;
   std::vector<Slot> old;
   old.swap(slots_);
+  slots_.reserve(size);
+  AdviseHugePages(slots_.data(), size * sizeof(Slot));
   slots_.assign(size, Slot{0, kEmpty});
   slotsInUse_ = 0;
   names_ = 0;
@@ -110,4 +114,10 @@ void TextTable::Rehash(std::size_t capacity) {
     ++slotsInUse_;
     ++names_;
   }
+}
+
+void TextTable::ReserveCells(std::size_t cells) {
+  if (cells <= cells_.capacity()) return;
+  cells_.reserve(cells);
+  AdviseHugePages(cells_.data(), cells_.capacity() * sizeof(std::string));
 }

@@ -44,6 +44,8 @@ class TextTable {
   void Unindex(const std::string& name, int row);
   void Index(std::string_view name, int row);
   void Rehash(std::size_t capacity);
+  /// Room for this many cells; a large table's cells are backed with huge pages (see HugePages.h).
+  void ReserveCells(std::size_t cells);
 
   int columns_;
   int rows_ = 0;
