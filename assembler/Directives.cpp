@@ -6,20 +6,44 @@
 
 namespace {
 
-constexpr std::array<DirectiveRow, 5> kRows = {{
-    {"ORG", DirectiveKind::Org, true, false},
-    {"USE", DirectiveKind::Use, true, false},
-    {"CSECT", DirectiveKind::Csect, true, false},
-    {"EXTDEF", DirectiveKind::ExtDef, false, true},
-    {"EXTREF", DirectiveKind::ExtRef, false, true},
+// Columns: the name; the kind; the pass-1 and pass-2 steps; whether it closes the text record;
+// whether pass 1 refuses it without an operand; whether it takes one; whether a first field in
+// front of it is its label; whether the reader knows it without the table; whether the passes
+// need the table's row to treat it as a directive.
+// clang-format off
+constexpr std::array<DirectiveRow, 15> kRows = {{
+    // name    kind                   pass 1       pass 2        closes needs  takes  names  reader table
+    {"START",  DirectiveKind::Start,  Pass1Start,  Pass2Start,   false, true,  true,  true,  true,  false},
+    {"END",    DirectiveKind::End,    Pass1End,    Pass2End,     false, false, true,  false, true,  false},
+    {"BYTE",   DirectiveKind::Byte,   Pass1Byte,   Pass2Byte,    false, false, true,  true,  true,  false},
+    {"WORD",   DirectiveKind::Word,   Pass1Word,   Pass2Word,    false, true,  true,  true,  true,  false},
+    {"RESB",   DirectiveKind::Resb,   Pass1Resb,   Pass2Nothing, true,  true,  true,  true,  true,  false},
+    {"RESW",   DirectiveKind::Resw,   Pass1Resw,   Pass2Nothing, true,  true,  true,  true,  true,  false},
+    {"EQU",    DirectiveKind::Equ,    Pass1Equ,    Pass2Nothing, false, true,  true,  true,  true,  false},
+    {"BASE",   DirectiveKind::Base,   Pass1Base,   Pass2Base,    false, true,  true,  false, true,  true},
+    {"NOBASE", DirectiveKind::NoBase, Pass1Base,   Pass2NoBase,  false, false, false, false, true,  true},
+    {"LTORG",  DirectiveKind::Ltorg,  Pass1Ltorg,  Pass2Nothing, false, false, false, false, true,  false},
+    {"ORG",    DirectiveKind::Org,    Pass1Org,    Pass2Nothing, true,  false, true,  false, false, true},
+    {"USE",    DirectiveKind::Use,    Pass1Use,    Pass2Use,     true,  false, true,  false, false, true},
+    {"CSECT",  DirectiveKind::Csect,  Pass1Csect,  Pass2Csect,   true,  false, true,  true,  false, true},
+    {"EXTDEF", DirectiveKind::ExtDef, Pass1ExtDef, Pass2Nothing, false, false, true,  false, false, true},
+    {"EXTREF", DirectiveKind::ExtRef, Pass1ExtRef, Pass2Nothing, false, false, true,  false, false, true},
 }};
+// clang-format on
 
 }  // namespace
 
-const DirectiveRow* FindStructureDirective(const Workspace& ws, std::string_view op) {
-  // Three to six capitals: anything else is no directive, and the table is not asked.
-  if (op.size() < 3 || op.size() > 6 || op[0] < 'C' || op[0] > 'U') return nullptr;
+const DirectiveRow* DirectiveNamed(std::string_view name) {
+  // Three to six capitals: anything else is no directive. Every statement asks, so the first byte
+  // rules most operations out before any comparison of names.
+  if (name.size() < 3 || name.size() > 6) return nullptr;
   for (const DirectiveRow& row : kRows)
-    if (row.name == op) return FindOpcode(ws, op) != 0 ? &row : nullptr;
+    if (row.name[0] == name[0] && row.name == name) return &row;
   return nullptr;
+}
+
+const DirectiveRow* FindDirective(const Workspace& ws, std::string_view op) {
+  const DirectiveRow* row = DirectiveNamed(op);
+  if (row == nullptr || (row->needsTableRow && FindOpcode(ws, op) == 0)) return nullptr;
+  return row;
 }

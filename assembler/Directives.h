@@ -1,21 +1,55 @@
 #pragma once
 #include <string_view>
 
+#include "DirectiveSteps.h"
+
 struct Workspace;
 
-// The directives that shape a program: ORG, USE, CSECT, EXTDEF and EXTREF. Each is one row here;
-// pass 1 and pass 2 each handle a row in one place (Pass1Directives, Pass2's section walk).
-// They are known only when the operation table lists them: a table without their rows reads the
-// source as before, where such a line is an unknown operation.
+// Every directive of the language is one row here: its name, what pass 1 does with it, what pass 2
+// does with it, and how the reader and the text records treat it. Each pass reaches a directive
+// only through its row, so a directive is handled in one place per pass (DirectiveSteps.h).
 
-enum class DirectiveKind { Org, Use, Csect, ExtDef, ExtRef };
+enum class DirectiveKind {
+  Start,
+  End,
+  Byte,
+  Word,
+  Resb,
+  Resw,
+  Equ,
+  Base,
+  NoBase,
+  Ltorg,
+  Org,
+  Use,
+  Csect,
+  ExtDef,
+  ExtRef
+};
 
 struct DirectiveRow {
   std::string_view name;
   DirectiveKind kind;
+  Pass1Step pass1;  ///< what pass 1 does with the statement
+  Pass2Step pass2;  ///< what pass 2 does with it
   bool closesText;  ///< the next code does not follow on in memory: the pending text record ends
+  /// Pass 1 refuses the statement without an operand before its step runs (EXTDEF and EXTREF
+  /// check their list of names themselves).
   bool needsOperand;
+  bool takesOperand;  ///< false: whatever follows the name is a comment
+  /// It names what it defines: a first field in front of it is its label, also when that field
+  /// spells an operation (COMP START 1000, FIX RESW 1).
+  bool namesLabel;
+  /// The reader takes the name for an operation even when the operation table does not list it.
+  bool readerKnows;
+  /// The passes treat it as a directive only when the operation table lists it; without the row
+  /// the source reads as it did before the directive existed.
+  bool needsTableRow;
 };
 
-/// The row of a (canonical) operation, when it is one of these directives and OPtab lists it.
-const DirectiveRow* FindStructureDirective(const Workspace& ws, std::string_view op);
+/// The row of a (canonical) operation when it is a directive the passes handle as one: its name
+/// matches and, where the row asks for it, the operation table lists it. Null otherwise.
+const DirectiveRow* FindDirective(const Workspace& ws, std::string_view op);
+
+/// The row named so, whatever the operation table holds; null for any other name.
+const DirectiveRow* DirectiveNamed(std::string_view name);

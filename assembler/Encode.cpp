@@ -11,6 +11,7 @@
 #include "HexText.h"
 #include "Lookups.h"
 #include "OperandLexer.h"
+#include "OperationForm.h"
 #include "SymbolValues.h"
 #include "Texts.h"
 #include "Workspace.h"
@@ -275,16 +276,11 @@ bool ExtendedNumberFits(std::string_view written) {
 
 bool EncodeInstruction(Workspace& ws) {
   ws.CurObjCode.clear();
-  bool extended = false;
-  int row = ws.CurOpcode.empty() ? 0 : FindOpcode(ws, ws.CurOpcode);
-  if (row == 0 && ws.CurOpcode.size() > 1 && ws.CurOpcode[0] == '+') {
-    row = FindOpcode(ws, std::string_view(ws.CurOpcode).substr(1));
-    if (row != 0) {
-      extended = true;
-      ws.CurOpcode.erase(0, 1);
-    }
-  }
+  const OperationForm form = ReadOperationForm(ws, ws.CurOpcode);
+  const bool extended = form.extended;
+  const int row = form.row;
   if (row == 0) return Reject(ws, Txt::InvalidOpcode, ws.CurOpcode);
+  if (extended) ws.CurOpcode.erase(0, 1);
 
   const std::string opcode = ws.OPtab.Cell(3, row);
   const std::string& format = ws.OPtab.Cell(2, row);

@@ -1,27 +1,26 @@
 #include "Fields.h"
 
-#include <array>
-
+#include "Directives.h"
 #include "HexText.h"
 #include "Lookups.h"
 #include "Workspace.h"
 
 namespace {
 
-// Directives the passes know by name, whether or not the operation table lists them.
-constexpr std::array<std::string_view, 10> kDirectives = {"START", "END", "BYTE",  "WORD", "RESB",
-                                                          "RESW",  "EQU", "LTORG", "BASE", "NOBASE"};
-// Directives that name what they define: a first field in front of one of them is its label,
-// also when it spells an operation (COMP START 1000, FIX RESW 1, RD EQU T-A).
-constexpr std::array<std::string_view, 7> kDefining = {"START", "CSECT", "EQU", "WORD", "BYTE", "RESW", "RESB"};
-// Operations whose operand is always empty: whatever follows them is a comment.
-constexpr std::array<std::string_view, 3> kWithoutOperand = {"RSUB", "LTORG", "NOBASE"};
+// The one operation without an operand that is no directive: whatever follows it is a comment.
+constexpr std::string_view kReturn = "RSUB";
 
-template <std::size_t N>
-bool OneOf(const std::array<std::string_view, N>& names, std::string_view name) {
-  for (std::string_view n : names)
-    if (n == name) return true;
-  return false;
+// Directives the reader knows by name, whether or not the operation table lists them.
+bool ReaderKnows(std::string_view name) {
+  const DirectiveRow* row = DirectiveNamed(name);
+  return row != nullptr && row->readerKnows;
+}
+
+// Operations whose operand is always empty (RSUB and the directives that take none).
+bool TakesNoOperand(std::string_view name) {
+  if (name == kReturn) return true;
+  const DirectiveRow* row = DirectiveNamed(name);
+  return row != nullptr && !row->takesOperand;
 }
 
 bool HasSmallLetter(std::string_view text) {
@@ -37,17 +36,20 @@ std::string Capitals(std::string_view text) {
   return out;
 }
 
+// A directive that names what it defines: a first field in front of it is its label, also when
+// it spells an operation (COMP START 1000, FIX RESW 1, RD EQU T-A).
 bool IsDefiningDirective(std::string_view field) {
   if (field.size() < 3 || field.size() > 5) return false;
-  return OneOf(kDefining, HasSmallLetter(field) ? std::string_view(Capitals(field)) : field);
+  const DirectiveRow* row = DirectiveNamed(HasSmallLetter(field) ? std::string_view(Capitals(field)) : field);
+  return row != nullptr && row->namesLabel;
 }
 
 // The name the passes compare: capitals when the table or the directive list knows them.
 std::string CanonicalName(const Workspace& ws, std::string_view name) {
-  if (name.empty() || FindOpcode(ws, name) != 0 || OneOf(kDirectives, name)) return std::string(name);
+  if (name.empty() || FindOpcode(ws, name) != 0 || ReaderKnows(name)) return std::string(name);
   if (HasSmallLetter(name)) {
     std::string upper = Capitals(name);
-    if (FindOpcode(ws, upper) != 0 || OneOf(kDirectives, upper)) return upper;
+    if (FindOpcode(ws, upper) != 0 || ReaderKnows(upper)) return upper;
   }
   return std::string(name);
 }
@@ -83,7 +85,7 @@ std::string CanonicalOperation(const Workspace& ws, std::string_view field) {
 OperandShape ShapeOf(const Workspace& ws, std::string_view opcode) {
   if (opcode.empty()) return OperandShape::Grammar;
   const std::string_view name = opcode[0] == '+' ? opcode.substr(1) : opcode;
-  if (OneOf(kWithoutOperand, name)) return OperandShape::None;
+  if (TakesNoOperand(name)) return OperandShape::None;
   if (opcode[0] != '+') {
     const int row = FindOpcode(ws, name);
     if (row != 0 && ws.OPtab.Cell(2, row) == "1") return OperandShape::None;
@@ -117,7 +119,7 @@ OperationField ReadOperation(const Workspace& ws, std::string_view field) {
 
 OperandShape ShapeOfField(const Workspace& ws, const OperationField& op) {
   const std::string_view name = std::string_view(op.canonical).substr(op.extended ? 1 : 0);
-  if (OneOf(kWithoutOperand, name)) return OperandShape::None;
+  if (TakesNoOperand(name)) return OperandShape::None;
   if (!op.extended && op.row != 0 && ws.OPtab.Cell(2, op.row) == "1") return OperandShape::None;
   return OperandShape::Grammar;
 }
@@ -135,8 +137,7 @@ bool SplitFields(Workspace& ws, std::string_view t, bool indented) {
   std::string_view operandText;
   if (!operationFirst) {
     OperationField next = ReadOperation(ws, second);
-    const bool secondIsOperation =
-        next.row != 0 || second == "+" || OneOf(kDirectives, std::string_view(next.canonical));
+    const bool secondIsOperation = next.row != 0 || second == "+" || ReaderKnows(next.canonical);
     // On an indented line whose second field is no operation either, the first field is the
     // unknown operation: the message names it.
     if (indented && !secondIsOperation) {

@@ -4,6 +4,7 @@
 #include "Assembler.h"
 #include "Constants.h"
 #include "ConversionError.h"
+#include "DirectiveSteps.h"
 #include "Directives.h"
 #include "Encode.h"
 #include "ExpressionSteps.h"
@@ -11,7 +12,8 @@
 #include "HexText.h"
 #include "Lookups.h"
 #include "OperandLexer.h"
-#include "Pass1Directives.h"
+#include "OperationForm.h"
+#include "Pass1Layout.h"
 #include "SymbolValues.h"
 #include "Texts.h"
 #include "Workspace.h"
@@ -34,11 +36,7 @@ void TraceFields(Workspace& ws, bool labelled, std::string& scratch) {
   }
 }
 
-std::string SizeText(std::int32_t count) { return ToHexText(count, 4); }
-
 constexpr std::int64_t kMemoryEnd = 0x100000;  // one past the last byte of the 1 MB machine
-
-enum class Outcome { Size, NextLine, End };
 
 // Run-wide facts pass 1 needs beyond the workspace.
 struct Pass1State {
@@ -52,127 +50,52 @@ bool Abandon(Workspace& ws, std::string_view message, std::string_view subject =
 }
 
 // Operations that cannot go without an operand: instructions of format 2 and 3 (RSUB aside) and
-// the directives that read theirs; BYTE reports its own error.
+// the directives whose row says so; BYTE reports its own error.
 bool NeedsOperand(const Workspace& ws, std::string_view op) {
-  if (op == "WORD" || op == "RESW" || op == "RESB" || op == "EQU" || op == "BASE" || op == "START") return true;
+  if (const DirectiveRow* directive = DirectiveNamed(op)) return directive->needsOperand;
   const std::string_view name = !op.empty() && op[0] == '+' ? op.substr(1) : op;
   if (name.empty() || name == "RSUB") return false;
   const int row = FindOpcode(ws, name);
-  if (row == 0 || ws.OPtab.Cell(3, row) == "--") return false;
-  const std::string& format = ws.OPtab.Cell(2, row);
-  return format != "1";
+  if (row == 0 || IsDirectiveRow(ws, row)) return false;
+  return ws.OPtab.Cell(2, row) != "1";
 }
 
 // The checks a statement passes before it is counted; false (after an error line) abandons it.
-bool CheckStatement(Workspace& ws) {
+bool CheckStatement(Workspace& ws, const OperationForm& form) {
   const std::string& op = ws.CurOpcode;
   if (op == "+") return Abandon(ws, Txt::InvalidOpcode, op);
-  if (op.size() > 1 && op[0] == '+') {
-    const int row = FindOpcode(ws, std::string_view(op).substr(1));
-    if (row != 0 && ws.OPtab.Cell(3, row) != "--") {
-      const std::string& format = ws.OPtab.Cell(2, row);
-      if (format == "1" || format == "2") return Abandon(ws, Txt::NoExtendedForm, op);
-    }
-  }
+  if (form.extended && HasNoExtendedForm(ws, form.row)) return Abandon(ws, Txt::NoExtendedForm, op);
   if (ws.CurOperand.empty() && NeedsOperand(ws, op)) return Abandon(ws, op, Txt::MissingOperand);
-  if (op.size() > 1 && op[0] == '+' && !ExtendedNumberFits(ws.CurOperand))
-    return Abandon(ws, Txt::OperandOutOfRange, ws.CurOperand);
+  if (form.extended && !ExtendedNumberFits(ws.CurOperand)) return Abandon(ws, Txt::OperandOutOfRange, ws.CurOperand);
   return true;
 }
 
-// The size of RESW n or RESB n; false (after an error line) for a negative or oversized n.
-bool ReservationSize(Workspace& ws, std::int64_t unit, std::optional<std::string>& size) {
-  std::int64_t count;
-  if (!ReservationCount(ws, count)) return false;
-  const std::int64_t bytes = unit * count;
-  if (bytes < 0 || bytes > kMemoryEnd)
-    return Abandon(ws, ws.CurOpcode + std::string(Txt::SizeOutOfRange), ws.CurOperand);
-  size = SizeText(static_cast<std::int32_t>(bytes));
-  return true;
-}
-
-// Decides what a statement is; the first rule that applies wins.
-Outcome Dispatch(Workspace& ws, Pass1State& st, std::string_view raw, std::optional<std::string>& size) {
+// Decides what a statement is: a directive by its row, else an operation by its form.
+Pass1Outcome Dispatch(Workspace& ws, Pass1State& st, const DirectiveRow* directive, Pass1Statement& s) {
   const std::string& op = ws.CurOpcode;
-  const std::string& operand = ws.CurOperand;
-  const bool first = !st.statementSeen;
+  s.first = !st.statementSeen;
   st.statementSeen = true;
-  if (!CheckStatement(ws)) return Outcome::NextLine;
-  if (op == "START") {
-    if (!first) {
-      ReportError(ws, Txt::StartNotFirst);
-      return Outcome::NextLine;
-    }
-    // The start address is hexadecimal; a C-style "0x" in front is allowed.
-    std::string_view start = operand;
-    if (start.size() > 2 && start[0] == '0' && (start[1] == 'x' || start[1] == 'X')) start.remove_prefix(2);
-    ws.StartAddr = HexCalc(ws, start, "0000", '+');
-    ws.LocCtr = ws.StartAddr;
-    ws.Layout.Current().Begin(static_cast<std::uint32_t>(TextToInt("0x" + ws.StartAddr)));
-    ws.InterWindow.Append(raw);
-    return Outcome::NextLine;
-  }
-  if (op == "END") {
-    ws.Layout.entry = CompactOperand(operand);
-    return Outcome::End;
-  }
-  if (op == "WORD") {
-    size = "3";
-    return Outcome::Size;
-  }
-  if (op == "RESW") return ReservationSize(ws, 3, size) ? Outcome::Size : Outcome::NextLine;
-  if (op == "RESB") return ReservationSize(ws, 1, size) ? Outcome::Size : Outcome::NextLine;
-  if (op == "BYTE") {
-    std::string bytes;
-    if (ReadConstant(operand, bytes)) {
-      size = SizeText(static_cast<std::int32_t>(bytes.size() / 2));
-    } else if (ByteNumber(ws, false, bytes)) {
-      size = SizeText(1);
-    } else {
-      return Outcome::NextLine;
-    }
-    return Outcome::Size;
-  }
-  if (op == "EQU") {
-    if (IsExpressionEqu(ws, CompactOperand(operand))) {
-      EquExpressionStep(ws, raw);
-    } else {
-      EquStep(ws, raw);
-    }
-    return Outcome::NextLine;
-  }
-  if (op == "LTORG") {
-    ReplaceLocationLine(ws, "");
-    ws.InterWindow.Append(raw);
-    PlaceLiteralPool(ws);
-    return Outcome::NextLine;
-  }
+  const OperationForm form = ReadOperationForm(ws, op);
+  if (!CheckStatement(ws, form)) return Pass1Outcome::NextLine;
+  if (directive != nullptr) return directive->pass1(ws, s);
   // A label alone on its line has no operation at all, whatever rows the table leaves empty.
-  if (const DirectiveRow* directive = FindStructureDirective(ws, op)) {
-    return StructurePass1(ws, *directive) ? Outcome::Size : Outcome::NextLine;  // no size
-  }
   if (!op.empty()) {
-    const int row = FindOpcode(ws, op);
-    if (row != 0 && ws.OPtab.Cell(3, row) == "--") {
+    if (!form.extended && IsDirectiveRow(ws, form.row)) {
       ReplaceLocationLine(ws, "");
-      return Outcome::Size;  // no size: the common tail only writes the raw line
+      return Pass1Outcome::Size;  // a directive row of the table's own: no size, only the raw line
     }
-    if (!operand.empty() && operand[0] == '=') {
+    if (!ws.CurOperand.empty() && ws.CurOperand[0] == '=') {
       // A "+" operation stays format 4 when its operand is a literal.
-      size = op[0] == '+' ? "4" : "3";
-      return LiteralStep(ws) ? Outcome::Size : Outcome::NextLine;
+      s.size = form.extended ? "4" : "3";
+      return LiteralStep(ws) ? Pass1Outcome::Size : Pass1Outcome::NextLine;
     }
-    if (row != 0) {
-      size = std::string(TextPart(ws.OPtab.Cell(2, row), 1, 1));
-      return Outcome::Size;
-    }
-    if (op.size() > 1 && op[0] == '+' && FindOpcode(ws, std::string_view(op).substr(1)) != 0) {
-      size = "4";
-      return Outcome::Size;
+    if (form.row != 0) {
+      s.size = form.extended ? "4" : std::string(TextPart(ws.OPtab.Cell(2, form.row), 1, 1));
+      return Pass1Outcome::Size;
     }
   }
   ReportError(ws, std::string(Txt::InvalidOpcode) + op);
-  return Outcome::NextLine;
+  return Pass1Outcome::NextLine;
 }
 
 // Nothing may be placed past the machine's last byte; said once, at the first statement that does.
@@ -243,23 +166,25 @@ void AssemblePass1(Workspace& ws) {
         }
         const bool labelled = SplitFields(ws, t, IsIndented(raw));
         if (ws.Monitoring) TraceFields(ws, labelled, scratch);
+        const DirectiveRow* directive = FindDirective(ws, ws.CurOpcode);
         // CSECT defines its label itself, as the first name of the section it opens.
-        if (labelled && !(ws.CurOpcode == "CSECT" && FindStructureDirective(ws, ws.CurOpcode))) {
+        if (labelled && !(directive != nullptr && directive->kind == DirectiveKind::Csect)) {
           const int row = ws.SymCount;
           DefineLabel(ws);
           if (ws.SymCount > row) MarkLabelBlock(ws, row);
         }
         ws.LocSpace.Append(ws.LocCtr);
-        std::optional<std::string> size;
-        const Outcome outcome = Dispatch(ws, st, raw, size);
-        if (outcome == Outcome::End) {
+        Pass1Statement statement;
+        statement.raw = raw;
+        const Pass1Outcome outcome = Dispatch(ws, st, directive, statement);
+        if (outcome == Pass1Outcome::End) {
           sawEnd = true;
           endRaw = raw;
           break;
         }
-        if (outcome == Outcome::Size) {
-          if (size) {
-            ws.LocCtr = HexCalc(ws, ws.LocCtr, *size, '+');
+        if (outcome == Pass1Outcome::Size) {
+          if (statement.size) {
+            ws.LocCtr = HexCalc(ws, ws.LocCtr, *statement.size, '+');
             CheckMemoryEnd(ws, st);
           }
           ws.InterWindow.Append(raw);

@@ -1,22 +1,25 @@
-#include "Pass1Directives.h"
-
+// Pass 1 of each directive: one function per directive (the table in Directives.cpp names them).
 #include <string>
+#include <vector>
 
+#include "Constants.h"
 #include "ConversionError.h"
-#include "Directives.h"
+#include "DirectiveSteps.h"
 #include "ExpressionNames.h"
+#include "ExpressionSteps.h"
 #include "HexText.h"
 #include "Lookups.h"
 #include "OperandLexer.h"
+#include "Pass1Layout.h"
 #include "SymbolValues.h"
 #include "Texts.h"
 #include "Workspace.h"
 
 namespace {
 
-constexpr int kFlagColumn = 3;
 constexpr std::size_t kExternalNameMax = 6;  // the columns a D or R record gives a name
 constexpr std::int64_t kMemoryLast = 0xFFFFF;
+constexpr std::int64_t kMemoryEnd = 0x100000;  // one past the last byte of the 1 MB machine
 
 std::uint32_t Hex(std::string_view text) {
   std::uint32_t v;
@@ -26,75 +29,27 @@ std::uint32_t Hex(std::string_view text) {
 
 std::string Address(std::uint32_t v) { return ToHexText(static_cast<std::int32_t>(v), 4); }
 
+std::string SizeText(std::int64_t count) { return ToHexText(static_cast<std::int32_t>(count), 4); }
+
 bool Abandon(Workspace& ws, std::string_view message, std::string_view subject = {}) {
   ReportError(ws, std::string(message).append(subject));
   return false;
 }
 
-// Every name EXTDEF offers must be defined in its section.
-void CheckDefinedNames(Workspace& ws) {
-  for (const std::string& name : ws.Layout.Current().defined)
-    if (FindSymbol(ws, name) == 0) ReportError(ws, name + std::string(Txt::Undefined));
-}
+Pass1Outcome SizedIf(bool ok) { return ok ? Pass1Outcome::Size : Pass1Outcome::NextLine; }
 
-bool OrgStep(Workspace& ws) {
-  ReplaceLocationLine(ws, "");
-  ControlSection& s = ws.Layout.Current();
-  ProgramBlock& block = s.blocks[static_cast<std::size_t>(s.current)];
-  const std::uint32_t counter = Hex(ws.LocCtr);
-  if (ws.CurOperand.empty()) {
-    if (!s.orgSaved) return Abandon(ws, Txt::OrgWithoutReturn);
-    if (counter > block.high) block.high = counter;
-    ws.LocCtr = Address(s.orgReturn);
-    s.orgSaved = false;
-    return true;
-  }
-  const std::string operand = CompactOperand(ws.CurOperand);
-  const ExprResult r = EvaluateOperand(ws, operand, NameStage::Pass1);
-  if (!r.Ok()) {
-    ReportExpressionError(ws, r, operand, Txt::Undefined);
-    return false;
-  }
-  // The counter can only be set to a place in the block being filled, or to a plain address.
-  if (!r.value.externals.empty() || (r.value.relative && r.value.base != s.current))
-    return Abandon(ws, Txt::NotRelocatable, operand);
-  if (r.value.value < 0 || r.value.value > kMemoryLast) return Abandon(ws, Txt::OperandOutOfRange, operand);
-  if (!s.orgSaved) {
-    s.orgSaved = true;
-    s.orgReturn = counter;
-  }
-  if (counter > block.high) block.high = counter;
-  ws.LocCtr = Address(static_cast<std::uint32_t>(r.value.value));
+// RESW n or RESB n: n units; false (after an error line) for a negative or oversized n.
+bool Reserve(Workspace& ws, std::int64_t unit, std::optional<std::string>& size) {
+  std::int64_t count;
+  if (!ReservationCount(ws, count)) return false;
+  const std::int64_t bytes = unit * count;
+  if (bytes < 0 || bytes > kMemoryEnd)
+    return Abandon(ws, ws.CurOpcode + std::string(Txt::SizeOutOfRange), ws.CurOperand);
+  size = SizeText(bytes);
   return true;
 }
 
-bool UseStep(Workspace& ws) {
-  const std::string name = CompactOperand(ws.CurOperand);
-  if (!name.empty() && !IsPlainName(name)) return Abandon(ws, Txt::BadBlockName, name);
-  ws.LocCtr = Address(ws.Layout.Current().Use(name, Hex(ws.LocCtr)));
-  ReplaceLocationLine(ws, ws.LocCtr);
-  return true;
-}
-
-bool CsectStep(Workspace& ws) {
-  if (ws.CurLabel.empty()) return Abandon(ws, Txt::CsectWithoutName);
-  if (!IsPlainName(ws.CurLabel)) return Abandon(ws, Txt::InvalidLabel, ws.CurLabel);
-  CheckDefinedNames(ws);
-  // The literals the ending section used are placed in it, ahead of the CSECT line.
-  ws.LocSpace.DeleteLine(static_cast<std::size_t>(ws.InterLineNo));
-  PlaceLiteralPool(ws);
-  ControlSection& s = ws.Layout.BeginSection(ws.CurLabel, Hex(ws.LocCtr));
-  s.firstSymbolRow = ws.SymCount;
-  s.firstLiteralRow = ws.LitCount;
-  ws.SymScopeStart = ws.SymCount;
-  ws.LitScopeStart = ws.LitCount;
-  ws.LitPoolStart = ws.LitCount;
-  ws.LocCtr = "0000";
-  AddSymbol(ws, ws.CurLabel);
-  ws.LocSpace.Append(ws.LocCtr);
-  return true;
-}
-
+// The list of names after EXTDEF or EXTREF, each entered once.
 bool ExternalNames(Workspace& ws, std::vector<std::string>& names) {
   ReplaceLocationLine(ws, "");
   const std::string list = CompactOperand(ws.CurOperand);
@@ -114,55 +69,132 @@ bool ExternalNames(Workspace& ws, std::vector<std::string>& names) {
 
 }  // namespace
 
-bool StructurePass1(Workspace& ws, const DirectiveRow& row) {
-  switch (row.kind) {
-    case DirectiveKind::Org: ws.Layout.structured = true; return OrgStep(ws);
-    case DirectiveKind::Use: ws.Layout.structured = true; return UseStep(ws);
-    case DirectiveKind::Csect: ws.Layout.structured = true; return CsectStep(ws);
-    case DirectiveKind::ExtDef: return ExternalNames(ws, ws.Layout.Current().defined);
-    case DirectiveKind::ExtRef: return ExternalNames(ws, ws.Layout.Current().referenced);
+Pass1Outcome Pass1Start(Workspace& ws, Pass1Statement& s) {
+  if (!s.first) {
+    ReportError(ws, Txt::StartNotFirst);
+    return Pass1Outcome::NextLine;
   }
-  return false;
+  // The start address is hexadecimal; a C-style "0x" in front is allowed.
+  std::string_view start = ws.CurOperand;
+  if (start.size() > 2 && start[0] == '0' && (start[1] == 'x' || start[1] == 'X')) start.remove_prefix(2);
+  ws.StartAddr = HexCalc(ws, start, "0000", '+');
+  ws.LocCtr = ws.StartAddr;
+  ws.Layout.Current().Begin(static_cast<std::uint32_t>(TextToInt("0x" + ws.StartAddr)));
+  ws.InterWindow.Append(s.raw);
+  return Pass1Outcome::NextLine;
 }
 
-void PlaceLiteralPool(Workspace& ws) {
-  const int first = ws.LitPoolStart;
-  FlushLiteralPool(ws);
-  const int block = ws.Layout.Current().current;
-  if (block == 0) return;
-  for (int row = first; row < ws.LitPoolStart; ++row) ws.LTtab.SetCell(kFlagColumn, row, BlockFlag(block));
+Pass1Outcome Pass1End(Workspace& ws, Pass1Statement&) {
+  ws.Layout.entry = CompactOperand(ws.CurOperand);
+  return Pass1Outcome::End;
 }
 
-void MarkLabelBlock(Workspace& ws, int row) {
-  const int block = ws.Layout.Current().current;
-  if (block > 0) ws.SYMtab.SetCell(kFlagColumn, row, BlockFlag(block));
+Pass1Outcome Pass1Byte(Workspace& ws, Pass1Statement& s) {
+  std::string bytes;
+  if (ReadConstant(ws.CurOperand, bytes)) {
+    s.size = SizeText(static_cast<std::int64_t>(bytes.size() / 2));
+    return Pass1Outcome::Size;
+  }
+  if (!ByteNumber(ws, false, bytes)) return Pass1Outcome::NextLine;
+  s.size = SizeText(1);
+  return Pass1Outcome::Size;
 }
 
-void FinishLayout(Workspace& ws) {
-  ProgramLayout& layout = ws.Layout;
+Pass1Outcome Pass1Word(Workspace&, Pass1Statement& s) {
+  s.size = "3";
+  return Pass1Outcome::Size;
+}
+
+Pass1Outcome Pass1Resb(Workspace& ws, Pass1Statement& s) { return SizedIf(Reserve(ws, 1, s.size)); }
+
+Pass1Outcome Pass1Resw(Workspace& ws, Pass1Statement& s) { return SizedIf(Reserve(ws, 3, s.size)); }
+
+Pass1Outcome Pass1Equ(Workspace& ws, Pass1Statement& s) {
+  if (IsExpressionEqu(ws, CompactOperand(ws.CurOperand))) {
+    EquExpressionStep(ws, s.raw);
+  } else {
+    EquStep(ws, s.raw);
+  }
+  return Pass1Outcome::NextLine;
+}
+
+Pass1Outcome Pass1Base(Workspace& ws, Pass1Statement&) {
+  ReplaceLocationLine(ws, "");
+  return Pass1Outcome::Size;  // no size: only the raw line is written
+}
+
+Pass1Outcome Pass1Ltorg(Workspace& ws, Pass1Statement& s) {
+  ReplaceLocationLine(ws, "");
+  ws.InterWindow.Append(s.raw);
+  PlaceLiteralPool(ws);
+  return Pass1Outcome::NextLine;
+}
+
+Pass1Outcome Pass1Org(Workspace& ws, Pass1Statement&) {
+  ws.Layout.structured = true;
+  ReplaceLocationLine(ws, "");
+  ControlSection& s = ws.Layout.Current();
+  ProgramBlock& block = s.blocks[static_cast<std::size_t>(s.current)];
+  const std::uint32_t counter = Hex(ws.LocCtr);
+  if (ws.CurOperand.empty()) {
+    if (!s.orgSaved) return SizedIf(Abandon(ws, Txt::OrgWithoutReturn));
+    if (counter > block.high) block.high = counter;
+    ws.LocCtr = Address(s.orgReturn);
+    s.orgSaved = false;
+    return Pass1Outcome::Size;
+  }
+  const std::string operand = CompactOperand(ws.CurOperand);
+  const ExprResult r = EvaluateOperand(ws, operand, NameStage::Pass1);
+  if (!r.Ok()) {
+    ReportExpressionError(ws, r, operand, Txt::Undefined);
+    return Pass1Outcome::NextLine;
+  }
+  // The counter can only be set to a place in the block being filled, or to a plain address.
+  if (!r.value.externals.empty() || (r.value.relative && r.value.base != s.current))
+    return SizedIf(Abandon(ws, Txt::NotRelocatable, operand));
+  if (r.value.value < 0 || r.value.value > kMemoryLast) return SizedIf(Abandon(ws, Txt::OperandOutOfRange, operand));
+  if (!s.orgSaved) {
+    s.orgSaved = true;
+    s.orgReturn = counter;
+  }
+  if (counter > block.high) block.high = counter;
+  ws.LocCtr = Address(static_cast<std::uint32_t>(r.value.value));
+  return Pass1Outcome::Size;
+}
+
+Pass1Outcome Pass1Use(Workspace& ws, Pass1Statement&) {
+  ws.Layout.structured = true;
+  const std::string name = CompactOperand(ws.CurOperand);
+  if (!name.empty() && !IsPlainName(name)) return SizedIf(Abandon(ws, Txt::BadBlockName, name));
+  ws.LocCtr = Address(ws.Layout.Current().Use(name, Hex(ws.LocCtr)));
+  ReplaceLocationLine(ws, ws.LocCtr);
+  return Pass1Outcome::Size;
+}
+
+Pass1Outcome Pass1Csect(Workspace& ws, Pass1Statement&) {
+  ws.Layout.structured = true;
+  if (ws.CurLabel.empty()) return SizedIf(Abandon(ws, Txt::CsectWithoutName));
+  if (!IsPlainName(ws.CurLabel)) return SizedIf(Abandon(ws, Txt::InvalidLabel, ws.CurLabel));
   CheckDefinedNames(ws);
-  if (!layout.structured) return;
-  layout.Current().AssignBlockAddresses(Hex(ws.LocCtr));
-  for (std::size_t i = 0; i < layout.sections.size(); ++i) {
-    const ControlSection& s = layout.sections[i];
-    if (!s.UsesBlocks()) continue;
-    const bool last = i + 1 == layout.sections.size();
-    const int symbolsEnd = last ? ws.SymCount : layout.sections[i + 1].firstSymbolRow;
-    const int literalsEnd = last ? ws.LitCount : layout.sections[i + 1].firstLiteralRow;
-    auto relocate = [&s](TextTable& table, int from, int to) {
-      for (int row = from; row < to; ++row) {
-        const int block = RowBlock(table.Cell(kFlagColumn, row));
-        if (block <= 0 || static_cast<std::size_t>(block) >= s.blocks.size()) continue;
-        table.SetCell(1, row, Address(s.blocks[static_cast<std::size_t>(block)].Locate(Hex(table.Cell(1, row)))));
-      }
-    };
-    relocate(ws.SYMtab, s.firstSymbolRow, symbolsEnd);
-    relocate(ws.LTtab, s.firstLiteralRow, literalsEnd);
-  }
-  ws.ProgLength = Address(layout.sections[0].Length());
-  // Pass 2 walks the sections again from the first; until then every name is in view.
-  layout.active = 0;
-  ws.SymScopeStart = kFirstLabelRow;
-  ws.SymScopeEnd = 0;
-  ws.LitScopeStart = 1;
+  // The literals the ending section used are placed in it, ahead of the CSECT line.
+  ws.LocSpace.DeleteLine(static_cast<std::size_t>(ws.InterLineNo));
+  PlaceLiteralPool(ws);
+  ControlSection& s = ws.Layout.BeginSection(ws.CurLabel, Hex(ws.LocCtr));
+  s.firstSymbolRow = ws.SymCount;
+  s.firstLiteralRow = ws.LitCount;
+  ws.SymScopeStart = ws.SymCount;
+  ws.LitScopeStart = ws.LitCount;
+  ws.LitPoolStart = ws.LitCount;
+  ws.LocCtr = "0000";
+  AddSymbol(ws, ws.CurLabel);
+  ws.LocSpace.Append(ws.LocCtr);
+  return Pass1Outcome::Size;
+}
+
+Pass1Outcome Pass1ExtDef(Workspace& ws, Pass1Statement&) {
+  return SizedIf(ExternalNames(ws, ws.Layout.Current().defined));
+}
+
+Pass1Outcome Pass1ExtRef(Workspace& ws, Pass1Statement&) {
+  return SizedIf(ExternalNames(ws, ws.Layout.Current().referenced));
 }

@@ -1,15 +1,8 @@
 #pragma once
 
 struct Workspace;
-struct DirectiveRow;
 
-// Pass 1 of the directives that shape a program (ORG, USE, CSECT, EXTDEF, EXTREF), and the
-// bookkeeping of blocks and sections that the rest of pass 1 shares.
-
-/// Handles the statement in CurLabel/CurOperand after its location line was written (and, but for
-/// CSECT, its label defined): sets the location line, moves LocCtr, records blocks and names.
-/// False after an error line: the statement is abandoned.
-bool StructurePass1(Workspace& ws, const DirectiveRow& row);
+// The bookkeeping of blocks, sections and literal pools that pass 1's steps share.
 
 /// Places the literals waiting since the last pool (LTORG, END, the end of a section), marking
 /// those placed in a block other than the default one.
@@ -17,6 +10,9 @@ void PlaceLiteralPool(Workspace& ws);
 
 /// Marks a label just defined with the block it was defined in.
 void MarkLabelBlock(Workspace& ws, int row);
+
+/// Reports every name EXTDEF offers that its section does not define.
+void CheckDefinedNames(Workspace& ws);
 
 /// The end of pass 1: checks the last section's EXTDEF names; for a program that used ORG, USE or
 /// CSECT also lays its blocks out, turns block-relative addresses of labels and literals into program
