@@ -77,6 +77,9 @@ Pass1Outcome Pass1Start(Workspace& ws, Pass1Statement& s) {
   // The start address is hexadecimal; a C-style "0x" in front is allowed.
   std::string_view start = ws.CurOperand;
   if (start.size() > 2 && start[0] == '0' && (start[1] == 'x' || start[1] == 'X')) start.remove_prefix(2);
+  // Leading zeros past six digits say nothing, and every address field after them would take
+  // their width.
+  while (start.size() > 6 && start[0] == '0') start.remove_prefix(1);
   ws.StartAddr = HexCalc(ws, start, "0000", '+');
   ws.LocCtr = ws.StartAddr;
   ws.Layout.Current().Begin(static_cast<std::uint32_t>(TextToInt("0x" + ws.StartAddr)));
