@@ -9,7 +9,19 @@
 #include "Workspace.h"
 
 namespace {
+
 constexpr std::size_t kTextRecordDigits = 60;
+constexpr std::string_view kLocationLiteral = "=*";
+
+// The literal a pool line places: the field after the "*" that marks the line (see
+// FlushLiteralPool), up to the next tab.
+std::string_view LiteralName(std::string_view raw) {
+  const std::size_t start = raw.find('\t');
+  if (start == std::string_view::npos) return {};
+  const std::size_t end = raw.find('\t', start + 1);
+  return raw.substr(start + 1, end == std::string_view::npos ? std::string_view::npos : end - start - 1);
+}
+
 }  // namespace
 
 std::string Located(const Workspace& ws, Pass2State& st, std::string_view location) {
@@ -64,6 +76,9 @@ void CollectLiteral(Workspace& ws, Pass2State& st, std::string_view raw, std::si
   ws.LocCtr = Located(ws, st, ws.LocSpace.Line(index));
   const std::size_t tab = raw.rfind('\t');
   ws.CurObjCode.assign(tab == std::string_view::npos ? std::string_view() : raw.substr(tab + 1));
+  // "=*" holds the address of the statement that used it: like a WORD of a label, the whole word
+  // moves with the program.
+  if (LiteralName(raw) == kLocationLiteral) AddModRecord(ws, ws.LocCtr, "06", "");
   CollectText(ws, st);
   ws.CurObjCode.clear();
 }
