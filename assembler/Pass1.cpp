@@ -106,10 +106,12 @@ void CheckMemoryEnd(Workspace& ws, Pass1State& st) {
   ReportError(ws, std::string(Txt::MemoryOverflow) + ws.LocCtr);
 }
 
-// Defines the statement's label, unless it cannot be a name (it begins with a digit).
+// Defines the statement's label, unless it cannot be a name: it begins with a digit, or with the
+// "*" that marks a pooled literal's line in the intermediate text (pass 2 would take the
+// statement for one and put its text into the object code).
 void DefineLabel(Workspace& ws) {
   const char c = ws.CurLabel[0];
-  if (c >= '0' && c <= '9') {
+  if ((c >= '0' && c <= '9') || c == '*') {
     ReportError(ws, std::string(Txt::InvalidLabel) + ws.CurLabel);
     return;
   }

@@ -102,6 +102,8 @@ TEST_F(RealStyles, FaultsAreRefusedOnTheirLine) {
       {"missing operand", "P START 0\n LDA\n END\n", Err(2, "LDA" + std::string(Txt::MissingOperand))},
       {"label starting with a digit", "P START 0\n2SDF LDA #1\n END\n",
        Err(2, std::string(Txt::InvalidLabel) + "2SDF")},
+      {"a label that begins with the pool lines' star", "P START 0\n\t*\tUSE\n RSUB\n END\n",
+       Err(2, std::string(Txt::InvalidLabel) + "*")},
       {"second START", "P START 0\n RSUB\nQ START 100\n END\n", Err(3, std::string(Txt::StartNotFirst))},
       {"undefined symbol", "P START 0\n LDA NOWHERE\n RSUB\n END\n", Err(2, "NOWHERE" + std::string(Txt::Undefined))},
       {"unknown operation on an indented line", "P START 0\n\tSTAA\tTOTAL\n END\n",
