@@ -17,6 +17,8 @@
 
 namespace {
 
+constexpr std::uint32_t kLastAddress = 0xFFFFF;  // the 1 MB machine's last byte
+
 constexpr std::size_t kExternalNameMax = 6;  // the columns a D or R record gives a name
 constexpr std::int64_t kMemoryLast = 0xFFFFF;
 constexpr std::int64_t kMemoryEnd = 0x100000;  // one past the last byte of the 1 MB machine
@@ -81,6 +83,12 @@ Pass1Outcome Pass1Start(Workspace& ws, Pass1Statement& s) {
   // their width.
   while (start.size() > 6 && start[0] == '0') start.remove_prefix(1);
   ws.StartAddr = HexCalc(ws, start, "0000", '+');
+  // A program cannot begin past the machine's last byte; the rest of the pass counts from 0 so
+  // that this one cause gives one error.
+  if (std::uint32_t first; ParseHex32(ws.StartAddr, first) && first > kLastAddress) {
+    ReportError(ws, std::string(Txt::MemoryOverflow) + ws.StartAddr);
+    ws.StartAddr = "0000";
+  }
   ws.LocCtr = ws.StartAddr;
   ws.Layout.Current().Begin(static_cast<std::uint32_t>(TextToInt("0x" + ws.StartAddr)));
   ws.InterWindow.Append(s.raw);

@@ -95,6 +95,8 @@ TEST_F(RealStyles, FaultsAreRefusedOnTheirLine) {
        Err(2, "RESW" + std::string(Txt::SizeOutOfRange) + "-1")},
       {"location past FFFFF", "P START FFFF0\nV RESB 100\n RSUB\n END\n",
        Err(2, std::string(Txt::MemoryOverflow) + "100054")},
+      {"start address past FFFFF, with nothing after it", "P START 100000\n END\n",
+       Err(1, std::string(Txt::MemoryOverflow) + "100000")},
       {"format-4 number of more than twenty bits", "P START 0\n +LDA #1048576\n END\n",
        Err(2, std::string(Txt::OperandOutOfRange) + "#1048576")},
       {"+ on a format-2 operation", "P START 0\n +TIXR T\n END\n", Err(2, std::string(Txt::NoExtendedForm) + "+TIXR")},
