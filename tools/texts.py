@@ -1,13 +1,17 @@
 #!/usr/bin/env python3
-"""Writes workspace/Texts.h and tests/workspace/TextsTable.inc from the list below.
+"""Writes workspace/Texts.h, workbench/WindowTexts.h and tests/workspace/TextsTable.inc from the
+lists below.
 
-Every Korean text of the program is kept here once, in UTF-8; the header holds the code page 949
-bytes the program works with, and the test table the UTF-8 text each must decode to.
+Every Korean text of the program is kept here once, in UTF-8: the core's messages in CORE_TEXTS,
+the window's captions in WINDOW_TEXTS. Each header holds the code page 949 bytes the program
+works with (both in namespace Txt), and the test table the UTF-8 text each must decode to.
 Run: python3 tools/texts.py
 """
 import pathlib
 
-TEXTS = [
+# The core's messages and titles: workspace/Texts.h, for the assembler, the loader, the machine,
+# the files and the batch tools (the window shows many of them too).
+CORE_TEXTS = [
     # assembler messages
     ("HexCalcError", " hex 연산 오류 : "),
     ("ErrorPrefix", "Error "),
@@ -47,8 +51,6 @@ TEXTS = [
     ("BadExternalName", "잘못된 외부 이름 : "),
     ("ExternalNeedsFormat4", "외부 참조는 4형식이나 WORD에만 쓸 수 있습니다 : "),
     ("BadBlockName", "잘못된 블록 이름 : "),
-    ("SourceLinesPrefix", "== 소스 코드 총 "),
-    ("SourceLinesSuffix", " 라인 =="),
     # table titles
     ("SymTitleLabel", "LABEL"),
     ("TitleAddress", "주소"),
@@ -63,6 +65,60 @@ TEXTS = [
     ("OpTitleFormat", "형식"),
     ("OpTitleOpcode", "OPCODE"),
     ("OpTitleEffect", "영향"),
+    # the linking loader and the machine
+    ("RecordFormatError", "레코드 형식 에러 : "),
+    ("NoHeaderRecord", "H 레코드가 없습니다."),
+    ("NoEndRecord", "E 레코드가 없습니다 : "),
+    ("DuplicateExternal", "같은 이름의 외부 심볼이 재 사용 되었습니다. "),
+    ("UndefinedExternal", "정의되지 않은 외부 심볼 : "),
+    ("MemoryOutOfRange", "메모리 범위 초과 : "),
+    ("MachineAddress", "주소 "),
+    ("DivideByZero", "0으로 나눌 수 없습니다 : "),
+    ("NotExecutable", "실행할 수 없는 명령어 : "),
+    ("BadAddressing", "잘못된 주소 지정 방식 : "),
+    ("FloatOutOfRange", "부동소수점 값 범위 초과 : "),
+    ("DeviceReadFailed", "장치를 읽지 못했습니다 : "),
+    ("DeviceWriteFailed", "장치에 쓰지 못했습니다 : "),
+    ("ProgramEnded", "프로그램이 정상 종료되었습니다."),
+    ("StepLimitReached", "실행 횟수 제한에 도달했습니다 : "),
+    ("BreakpointReached", "중단점에서 멈췄습니다."),
+    ("ExecutedCount", "실행한 명령어 수 : "),
+    # messages of our own (files)
+    ("FileWriteFailed", "파일을 저장하지 못했습니다 : "),
+    ("FileReadFailed", "파일을 읽지 못했습니다 : "),
+    ("FileNotText", "텍스트 파일이 아닙니다 : "),
+    ("FileTooLarge", "파일이 너무 큽니다 : "),
+    ("OpTableWrongSize", "OPTABLE.TAB 파일의 크기가 3960 바이트가 아닙니다 : "),
+    # why a file could not be read or written, after the file's name
+    ("ReasonNotFound", "파일이나 폴더가 없습니다"),
+    ("ReasonNoPermission", "권한이 없습니다"),
+    ("ReasonIsFolder", "폴더입니다"),
+    ("ReasonNotRegular", "일반 파일이 아닙니다"),
+    ("ReasonNoSpace", "디스크 공간이 부족합니다"),
+    ("ReasonSizeLimit", "파일 크기 제한을 넘었습니다"),
+    ("ReasonReadOnlyDisk", "읽기 전용 파일 시스템입니다"),
+    ("ReasonLinkLoop", "심볼릭 링크가 너무 많이 이어집니다"),
+    ("ReasonNotFolder", "경로 중간에 폴더가 아닌 것이 있습니다"),
+    ("ReasonIo", "입출력 오류가 발생했습니다"),
+    ("ReasonQuota", "디스크 할당량을 넘었습니다"),
+    ("ReasonNameTooLong", "이름이 너무 깁니다"),
+    ("ReasonClosed", "출력이 닫혔습니다"),
+    ("ReasonChangedOnDisk", "파일을 연 뒤에 다른 프로그램이 파일을 바꾸었습니다"),
+    ("CharNotInCodePage", "코드 페이지 949에 없는 문자가 있습니다 : "),
+    ("StepCreateTemp", "임시 파일 만들기"),
+    ("StepWrite", "쓰기"),
+    ("StepSync", "디스크에 기록"),
+    ("StepReplace", "파일 바꾸기"),
+    ("LineWord", "번 라인"),
+    ("ByteWord", "번째 바이트"),
+    ("SourceLimit", "소스 파일은 50 MB까지 읽습니다"),
+]
+
+# The window's own captions, menus and names: workbench/WindowTexts.h.
+WINDOW_TEXTS = [
+    # assembler messages
+    ("SourceLinesPrefix", "== 소스 코드 총 "),
+    ("SourceLinesSuffix", " 라인 =="),
     # the workbench window
     ("MainCaption", "SIC/XE 어셈블러"),
     ("CaptionSuffix", "  --  어셈블러"),
@@ -126,24 +182,7 @@ TEXTS = [
     ("AboutVersion", "버젼정보 : 1.0.2002 (최초판)"),
     ("AboutOk", "확인"),
     # the linking loader and the machine
-    ("RecordFormatError", "레코드 형식 에러 : "),
-    ("NoHeaderRecord", "H 레코드가 없습니다."),
-    ("NoEndRecord", "E 레코드가 없습니다 : "),
-    ("DuplicateExternal", "같은 이름의 외부 심볼이 재 사용 되었습니다. "),
-    ("UndefinedExternal", "정의되지 않은 외부 심볼 : "),
-    ("MemoryOutOfRange", "메모리 범위 초과 : "),
-    ("MachineAddress", "주소 "),
-    ("DivideByZero", "0으로 나눌 수 없습니다 : "),
-    ("NotExecutable", "실행할 수 없는 명령어 : "),
-    ("BadAddressing", "잘못된 주소 지정 방식 : "),
-    ("FloatOutOfRange", "부동소수점 값 범위 초과 : "),
-    ("DeviceReadFailed", "장치를 읽지 못했습니다 : "),
-    ("DeviceWriteFailed", "장치에 쓰지 못했습니다 : "),
-    ("ProgramEnded", "프로그램이 정상 종료되었습니다."),
-    ("StepLimitReached", "실행 횟수 제한에 도달했습니다 : "),
-    ("BreakpointReached", "중단점에서 멈췄습니다."),
     ("RunStopped", "실행을 멈췄습니다."),
-    ("ExecutedCount", "실행한 명령어 수 : "),
     # the machine's page of the window
     ("PageMachine", "  [ 실행 ]  "),
     ("MenuMachine", "실행(&R)"),
@@ -165,36 +204,9 @@ TEXTS = [
     ("DeviceReadSoFar", "읽음 : "),
     ("DeviceWrittenSoFar", "씀 : "),
     # messages of our own (files)
-    ("FileWriteFailed", "파일을 저장하지 못했습니다 : "),
-    ("FileReadFailed", "파일을 읽지 못했습니다 : "),
-    ("FileNotText", "텍스트 파일이 아닙니다 : "),
-    ("FileTooLarge", "파일이 너무 큽니다 : "),
     ("CharNotEncodable", "파일의 인코딩으로 저장할 수 없는 문자가 있습니다 : "),
-    ("OpTableWrongSize", "OPTABLE.TAB 파일의 크기가 3960 바이트가 아닙니다 : "),
     # why a file could not be read or written, after the file's name
-    ("ReasonNotFound", "파일이나 폴더가 없습니다"),
-    ("ReasonNoPermission", "권한이 없습니다"),
-    ("ReasonIsFolder", "폴더입니다"),
-    ("ReasonNotRegular", "일반 파일이 아닙니다"),
-    ("ReasonNoSpace", "디스크 공간이 부족합니다"),
-    ("ReasonSizeLimit", "파일 크기 제한을 넘었습니다"),
-    ("ReasonReadOnlyDisk", "읽기 전용 파일 시스템입니다"),
-    ("ReasonLinkLoop", "심볼릭 링크가 너무 많이 이어집니다"),
-    ("ReasonNotFolder", "경로 중간에 폴더가 아닌 것이 있습니다"),
-    ("ReasonIo", "입출력 오류가 발생했습니다"),
-    ("ReasonQuota", "디스크 할당량을 넘었습니다"),
-    ("ReasonNameTooLong", "이름이 너무 깁니다"),
-    ("ReasonClosed", "출력이 닫혔습니다"),
-    ("ReasonChangedOnDisk", "파일을 연 뒤에 다른 프로그램이 파일을 바꾸었습니다"),
-    ("CharNotInCodePage", "코드 페이지 949에 없는 문자가 있습니다 : "),
     ("CharNotEditable", "편집기가 그대로 보여 줄 수 없는 문자가 있습니다 : "),
-    ("StepCreateTemp", "임시 파일 만들기"),
-    ("StepWrite", "쓰기"),
-    ("StepSync", "디스크에 기록"),
-    ("StepReplace", "파일 바꾸기"),
-    ("LineWord", "번 라인"),
-    ("ByteWord", "번째 바이트"),
-    ("SourceLimit", "소스 파일은 50 MB까지 읽습니다"),
     ("ChangedOnDiskText", "파일이 디스크에서 바뀌었습니다. 다른 프로그램이 바꾼 내용을 지우고 덮어쓰시겠습니까?"),
     ("MenuReloadFile", "다시 읽기(&R)"),
     ("ButtonOverwrite", "덮어쓰기"),
@@ -261,25 +273,34 @@ def escape(data: bytes) -> str:
     return text
 
 
+def header(lines_of_comment, includes, texts):
+    out = ["// Generated by tools/texts.py: " + lines_of_comment, "// clang-format off", "#pragma once"]
+    out += [f"#include {name}" for name in includes]
+    out += ["", "namespace Txt {"]
+    for name, text in texts:
+        out.append(f"// {text}")
+        out.append(f'inline constexpr std::string_view {name} = "{escape(text.encode("cp949"))}";')
+    out.append("}  // namespace Txt")
+    return "\n".join(out) + "\n"
+
+
 def main():
     root = pathlib.Path(__file__).resolve().parent.parent
-    header = [
-        "// Generated by tools/texts.py: every text the user reads, as code page 949 bytes.",
-        "// clang-format off",
-        "#pragma once",
-        "#include <string_view>",
-        "",
-        "namespace Txt {",
-    ]
+    names = [name for name, _ in CORE_TEXTS + WINDOW_TEXTS]
+    duplicates = sorted({name for name in names if names.count(name) > 1})
+    if duplicates:
+        raise SystemExit("texts named twice: " + ", ".join(duplicates))
+    (root / "workspace" / "Texts.h").write_text(
+        header("the core's texts the user reads, as code page 949 bytes.", ["<string_view>"], CORE_TEXTS),
+        encoding="utf-8")
+    (root / "workbench" / "WindowTexts.h").write_text(
+        header("the window's captions, as code page 949 bytes; the core's texts come with them.",
+               ['"Texts.h"', "<string_view>"], WINDOW_TEXTS),
+        encoding="utf-8")
     table = ["// Generated by tools/texts.py: each text constant and the UTF-8 text it must decode to.",
              "// clang-format off"]
-    for name, text in TEXTS:
-        data = text.encode("cp949")
-        header.append(f"// {text}")
-        header.append(f'inline constexpr std::string_view {name} = "{escape(data)}";')
+    for name, text in CORE_TEXTS + WINDOW_TEXTS:
         table.append(f'{{"{name}", Txt::{name}, u8"{text.replace(chr(92), chr(92)*2).replace(chr(34), chr(92)+chr(34))}"}},')
-    header.append("}  // namespace Txt")
-    (root / "workspace" / "Texts.h").write_text("\n".join(header) + "\n", encoding="utf-8")
     (root / "tests" / "workspace" / "TextsTable.inc").write_text("\n".join(table) + "\n", encoding="utf-8")
 
 

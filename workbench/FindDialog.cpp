@@ -11,7 +11,7 @@
 #include <QVBoxLayout>
 
 #include "Cp949.h"
-#include "Texts.h"
+#include "WindowTexts.h"
 
 TFindDialog::TFindDialog(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("FindDialog1"));

@@ -5,7 +5,7 @@
 #include <QStringList>
 
 #include "Cp949.h"
-#include "Texts.h"
+#include "WindowTexts.h"
 
 namespace FontNames {
 QString Fixedsys() { return QStringLiteral("Fixedsys"); }

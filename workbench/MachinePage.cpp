@@ -18,7 +18,7 @@
 #include "Disassembler.h"
 #include "FontTable.h"
 #include "LinkingLoader.h"
-#include "Texts.h"
+#include "WindowTexts.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <QStringList>
 
 #include "Cp949.h"
-#include "Texts.h"
+#include "WindowTexts.h"
 
 namespace {
 

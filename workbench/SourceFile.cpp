@@ -5,7 +5,7 @@
 
 #include "Cp949.h"
 #include "FileError.h"
-#include "Texts.h"
+#include "WindowTexts.h"
 
 namespace {
 

@@ -29,7 +29,7 @@
 #include "FontTable.h"
 #include "OpTableFile.h"
 #include "TextTableModel.h"
-#include "Texts.h"
+#include "WindowTexts.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <map>
 
 #include "Cp949.h"
-#include "Texts.h"
 #include "Unit1.h"
+#include "WindowTexts.h"
 
 namespace {
 

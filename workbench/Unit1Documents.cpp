@@ -11,8 +11,8 @@
 #include "DirectoryBrowser.h"
 #include "FileError.h"
 #include "FindDialog.h"
-#include "Texts.h"
 #include "Unit1.h"
+#include "WindowTexts.h"
 
 WorkbenchPlatform::Answer TMainForm::AskSaveChanges() {
   const QString text =

@@ -6,8 +6,8 @@
 #include <QTextBlock>
 
 #include "Cp949.h"
-#include "Texts.h"
 #include "Unit1.h"
+#include "WindowTexts.h"
 
 namespace {
 

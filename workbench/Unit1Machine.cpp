@@ -9,8 +9,8 @@
 
 #include "Cp949.h"
 #include "MachinePage.h"
-#include "Texts.h"
 #include "Unit1.h"
+#include "WindowTexts.h"
 
 void TMainForm::CreateMachinePage() {
   // Devices are the XX.dev files beside the source, as for sicrun beside the object program.

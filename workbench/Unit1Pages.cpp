@@ -19,8 +19,8 @@
 #include "LineNumberGutter.h"
 #include "ScrollLink.h"
 #include "TextTableModel.h"
-#include "Texts.h"
 #include "Unit1.h"
+#include "WindowTexts.h"
 
 namespace {
 

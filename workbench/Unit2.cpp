@@ -9,7 +9,7 @@
 #include <QVBoxLayout>
 
 #include "Cp949.h"
-#include "Texts.h"
+#include "WindowTexts.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "OpTableFile.h"
 #include "OpTableModel.h"
 #include "Platform.h"
-#include "Texts.h"
+#include "WindowTexts.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include "MachineFixture.h"
 #include "MachinePage.h"
-#include "Texts.h"
+#include "WindowTexts.h"
 
 class MachinePageTest : public QObject {
   Q_OBJECT

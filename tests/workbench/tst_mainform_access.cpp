@@ -11,7 +11,7 @@
 #include <QToolButton>
 
 #include "MainFormFixture.h"
-#include "Texts.h"
+#include "WindowTexts.h"
 
 class MainFormAccess : public QObject {
   Q_OBJECT

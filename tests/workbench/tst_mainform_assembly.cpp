@@ -12,7 +12,7 @@
 #include "ConversionError.h"
 #include "MainFormFixture.h"
 #include "OpTableFile.h"
-#include "Texts.h"
+#include "WindowTexts.h"
 
 class MainFormAssembly : public QObject {
   Q_OBJECT

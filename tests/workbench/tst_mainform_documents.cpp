@@ -7,7 +7,7 @@
 #include <QToolButton>
 
 #include "MainFormFixture.h"
-#include "Texts.h"
+#include "WindowTexts.h"
 
 using Answer = WorkbenchPlatform::Answer;
 Q_DECLARE_METATYPE(Answer)

@@ -8,7 +8,7 @@
 #include <QToolButton>
 
 #include "MainFormFixture.h"
-#include "Texts.h"
+#include "WindowTexts.h"
 
 class MainFormErrors : public QObject {
   Q_OBJECT

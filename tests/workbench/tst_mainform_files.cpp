@@ -12,7 +12,7 @@
 #include <functional>
 
 #include "MainFormFixture.h"
-#include "Texts.h"
+#include "WindowTexts.h"
 
 using Answer = WorkbenchPlatform::Answer;
 

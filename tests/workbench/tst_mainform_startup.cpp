@@ -13,7 +13,7 @@
 
 #include "MainFormFixture.h"
 #include "OpTableFile.h"
-#include "Texts.h"
+#include "WindowTexts.h"
 
 class MainFormStartUp : public QObject {
   Q_OBJECT

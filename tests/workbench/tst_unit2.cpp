@@ -6,8 +6,8 @@
 #include <QTest>
 
 #include "Cp949.h"
-#include "Texts.h"
 #include "Unit2.h"
+#include "WindowTexts.h"
 
 class TestUnit2 : public QObject {
   Q_OBJECT

@@ -26,8 +26,8 @@
 #include "OpTableFile.h"
 #include "Platform.h"
 #include "TextTable.h"
-#include "Texts.h"
 #include "Unit3.h"
+#include "WindowTexts.h"
 
 namespace {
 

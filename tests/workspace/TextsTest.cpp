@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "Texts.h"
+#include "WindowTexts.h"
 
 namespace {
 
