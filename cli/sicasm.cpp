@@ -37,7 +37,7 @@ constexpr const char* kUsage =
     "Exit status: 0 no error; 1 the source has errors; 2 usage error, unreadable source or\n"
     "operation table, or a file that could not be written.\n";
 
-constexpr const char* kDefaultTable = "OPTABLE.tab";
+constexpr const char* kDefaultTable = kOpTableFileName;
 
 class TerminalPlatform : public Platform {
  public:

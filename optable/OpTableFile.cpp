@@ -9,16 +9,6 @@
 #include "Texts.h"
 #include "Workspace.h"
 
-namespace {
-
-struct Field {
-  int offset;
-  int width;
-};
-constexpr Field kFields[5] = {{0, 7}, {7, 7}, {14, 4}, {18, 2}, {20, 20}};
-
-}  // namespace
-
 void DecodeOpTable(std::string_view image, TextTable& table) {
   std::string record;
   for (int row = 1; row <= OpRecordCount; ++row) {
@@ -29,7 +19,7 @@ void DecodeOpTable(std::string_view image, TextTable& table) {
       std::copy(present.begin(), present.end(), record.begin());
     }
     for (int col = 0; col < 5; ++col) {
-      std::string_view field(record.data() + kFields[col].offset, static_cast<std::size_t>(kFields[col].width));
+      std::string_view field(record.data() + kOpFields[col].offset, static_cast<std::size_t>(kOpFields[col].width));
       table.SetCell(col, row, field.substr(0, field.find('\0')));
     }
   }
@@ -43,10 +33,10 @@ std::string EncodeOpTable(const TextTable& table) {
     std::memset(record, ' ', sizeof record);
     for (int col = 0; col < 5; ++col) {
       const std::string& cell = table.Cell(col, row);
-      const std::size_t width = static_cast<std::size_t>(kFields[col].width);
+      const std::size_t width = static_cast<std::size_t>(kOpFields[col].width);
       const std::size_t n = std::min(cell.size(), width);
-      std::memcpy(record + kFields[col].offset, cell.data(), n);
-      if (n < width) record[kFields[col].offset + static_cast<int>(n)] = '\0';
+      std::memcpy(record + kOpFields[col].offset, cell.data(), n);
+      if (n < width) record[kOpFields[col].offset + static_cast<int>(n)] = '\0';
     }
     image.append(record, sizeof record);
   }
@@ -58,7 +48,7 @@ int FitOpTableCells(TextTable& table) {
   for (int row = 1; row <= OpRecordCount; ++row) {
     for (int col = 0; col < 5; ++col) {
       const std::string& cell = table.Cell(col, row);
-      const std::size_t width = static_cast<std::size_t>(kFields[col].width);
+      const std::size_t width = static_cast<std::size_t>(kOpFields[col].width);
       if (cell.size() <= width) continue;
       // A lead byte (81-FE) begins a two-byte character; anything else is one byte.
       std::size_t end = 0;
@@ -77,7 +67,7 @@ int FitOpTableCells(TextTable& table) {
 bool LoadOpTableFile(Platform& platform, const std::string& fileName, TextTable& table) {
   std::string image, error;
   bool more = false;
-  // Only the 99 records are ever used: a table file of any size costs 3960 bytes of memory.
+  // Only the records are ever used: a table file of any size costs OpFileSize bytes of memory.
   if (!ReadFilePrefix(fileName, OpFileSize, image, more, error)) {
     platform.ShowMessage(Txt::OpTableMissing, Txt::ErrorMessageTitle);
     return false;
@@ -86,7 +76,7 @@ bool LoadOpTableFile(Platform& platform, const std::string& fileName, TextTable&
   if (more || image.size() != static_cast<std::size_t>(OpFileSize)) {
     const FileStamp stamp = StampOf(fileName);
     const std::string size = more && stamp.exists ? std::to_string(stamp.size)
-                             : more               ? "> 3960"
+                             : more               ? "> " + std::to_string(OpFileSize)
                                                   : std::to_string(image.size());
     std::string text(Txt::OpTableWrongSize);
     text.append(fileName).append(" (").append(size).append(")");
@@ -104,4 +94,9 @@ bool SaveOpTableFile(Platform& platform, const std::string& fileName, const Text
   return false;
 }
 
-bool OP_TABLEShow(Workspace& ws) { return LoadOpTableFile(ws.platform, "OPTABLE.tab", ws.OPtab); }
+bool OP_TABLEShow(Workspace& ws) { return LoadOpTableFile(ws.platform, kOpTableFileName, ws.OPtab); }
+
+void StartUpWorkspace(Workspace& ws) {
+  PrepareWorkspace(ws);
+  OP_TABLEShow(ws);
+}

@@ -2,11 +2,12 @@
 #include <string>
 #include <string_view>
 
+#include "Workspace.h"
+
 class Platform;
 class TextTable;
-struct Workspace;
 
-// OPTABLE.tab: 99 records of 40 bytes, no header, no trailer; record i is row i of the table.
+// OPTABLE.tab: OpRecordCount (99) records of 40 bytes, no header, no trailer; record i is row i of the table.
 //
 //   offset  width  column  content
 //        0      7       0  mnemonic
@@ -18,8 +19,17 @@ struct Workspace;
 // A field's text runs to the first NUL inside it, or fills the field. The writer fills a record
 // with spaces, copies each cell cut to its width and puts one NUL behind a shorter text.
 
+/// The file the workbench and sicasm read the operation table from, in the current folder.
+inline constexpr const char* kOpTableFileName = "OPTABLE.tab";
+
+/// Where a column's field lies in a record.
+struct OpField {
+  int offset;
+  int width;
+};
+inline constexpr OpField kOpFields[5] = {{0, 7}, {7, 7}, {14, 4}, {18, 2}, {20, 20}};
+
 inline constexpr int OpRecordSize = 40;
-inline constexpr int OpRecordCount = 99;
 inline constexpr int OpFileSize = OpRecordSize * OpRecordCount;
 
 /// Decodes the records of a file image into rows 1..99 of a five-column table. Bytes missing at
@@ -43,3 +53,7 @@ bool SaveOpTableFile(Platform& platform, const std::string& fileName, const Text
 
 /// OPTABLE.tab from the current directory into OPtab.
 bool OP_TABLEShow(Workspace& ws);
+
+/// The whole start-up sequence: PrepareWorkspace, then OPTABLE.tab from the current directory
+/// into OPtab (a message box when it is missing).
+void StartUpWorkspace(Workspace& ws);

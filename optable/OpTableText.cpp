@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr std::array<std::size_t, 5> kWidths = {7, 7, 4, 2, 20};
 constexpr std::array<const char*, 5> kNames = {"mnemonic", "operand pattern", "format", "opcode", "effect"};
 
 bool IsValidUtf8(std::string_view s) {
@@ -91,7 +90,7 @@ bool ParseOpTableText(std::string_view text, TextTable& table, std::string& erro
       return false;
     }
     const std::vector<std::string_view> cells = Split(bytes);
-    if (cells.size() != kWidths.size()) {
+    if (cells.size() != std::size(kOpFields)) {
       error = where + std::to_string(cells.size()) + " cells, expected 5";
       return false;
     }
@@ -101,16 +100,16 @@ bool ParseOpTableText(std::string_view text, TextTable& table, std::string& erro
     }
     auto& out = rows.emplace_back();
     for (std::size_t col = 0; col < cells.size(); ++col) {
-      if (cells[col].size() > kWidths[col]) {
+      if (cells[col].size() > static_cast<std::size_t>(kOpFields[col].width)) {
         error = where + kNames[col] + " \"" + std::string(cells[col]) + "\" is longer than " +
-                std::to_string(kWidths[col]) + " bytes";
+                std::to_string(kOpFields[col].width) + " bytes";
         return false;
       }
       out[col] = cells[col];
     }
   }
   for (std::size_t r = 0; r < rows.size(); ++r)
-    for (std::size_t col = 0; col < kWidths.size(); ++col)
+    for (std::size_t col = 0; col < std::size(kOpFields); ++col)
       table.SetCell(static_cast<int>(col), static_cast<int>(r) + 1, rows[r][col]);
   return true;
 }

@@ -13,6 +13,6 @@ class TextTable;
 //   LDA        | m        | 3/4    | 00     | A<-(m..m+2)
 
 /// Writes the rows of text into rows 1, 2, ... of a five-column table, as code page 949 bytes.
-/// A cell that would not fit its field, a line without five cells, more than 99 rows or a
+/// A cell that would not fit its field, a line without five cells, more than OpRecordCount rows or a
 /// character the code page cannot hold is refused: the result is false and error names the line.
 bool ParseOpTableText(std::string_view text, TextTable& table, std::string& error);

@@ -1,6 +1,8 @@
 #pragma once
 #include <QAbstractTableModel>
 
+#include "Workspace.h"
+
 class TextTable;
 
 /// The operation-table editor's grid over a five-column table: rows 1 to 99 of the table are the
@@ -9,7 +11,7 @@ class TextTable;
 class OpTableModel : public QAbstractTableModel {
   Q_OBJECT
  public:
-  static constexpr int DataRows = 99;
+  static constexpr int DataRows = OpRecordCount;
 
   explicit OpTableModel(TextTable& table, QObject* parent = nullptr);
 

@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr const char* kTableFile = "OPTABLE.tab";
+constexpr const char* kTableFile = kOpTableFileName;
 // The scratch copy: the table file's name less its last letter.
 constexpr const char* kTempFile = "OPTABLE.ta";
 
@@ -95,9 +95,7 @@ void TForm3::CreateGrid() {
 }
 
 void TForm3::FormCreate() {
-  const std::string_view titles[5] = {Txt::OpTitleMnemonic, Txt::OpTitleOperands, Txt::OpTitleFormat,
-                                      Txt::OpTitleOpcode, Txt::OpTitleEffect};
-  for (int col = 0; col < 5; ++col) cells_.SetCell(col, 0, titles[col]);
+  SetOpTableTitles(cells_);
   model_->Refresh();
 }
 

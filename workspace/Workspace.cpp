@@ -1,6 +1,5 @@
 #include "Workspace.h"
 
-#include "OpTableFile.h"
 #include "Texts.h"
 
 namespace {
@@ -17,13 +16,15 @@ void EmptyFilledRows(TextTable& table, int first, int skip) {
 
 }  // namespace
 
-void InitOpTabHeader(Workspace& ws) {
-  ws.OPtab.SetCell(0, 0, Txt::OpTitleMnemonic);
-  ws.OPtab.SetCell(1, 0, Txt::OpTitleOperands);
-  ws.OPtab.SetCell(2, 0, Txt::OpTitleFormat);
-  ws.OPtab.SetCell(3, 0, Txt::OpTitleOpcode);
-  ws.OPtab.SetCell(4, 0, Txt::OpTitleEffect);
+void SetOpTableTitles(TextTable& table) {
+  table.SetCell(0, 0, Txt::OpTitleMnemonic);
+  table.SetCell(1, 0, Txt::OpTitleOperands);
+  table.SetCell(2, 0, Txt::OpTitleFormat);
+  table.SetCell(3, 0, Txt::OpTitleOpcode);
+  table.SetCell(4, 0, Txt::OpTitleEffect);
 }
+
+void InitOpTabHeader(Workspace& ws) { SetOpTableTitles(ws.OPtab); }
 
 void ResetSymTab(Workspace& ws) {
   TextTable& t = ws.SYMtab;
@@ -84,9 +85,4 @@ void PrepareWorkspace(Workspace& ws) {
   ResetSymTab(ws);
   ResetLitTab(ws);
   ResetModTab(ws);
-}
-
-void StartUpWorkspace(Workspace& ws) {
-  PrepareWorkspace(ws);
-  OP_TABLEShow(ws);
 }

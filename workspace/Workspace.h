@@ -7,6 +7,9 @@
 #include "TextBuffer.h"
 #include "TextTable.h"
 
+/// The operations an operation table holds: rows 1 to 99 of OPtab, one record each of OPTABLE.tab.
+inline constexpr int OpRecordCount = 99;
+
 /// The one store both passes work on: eight text buffers, four tables and the assembly state.
 /// Pass 2 reads nothing but what pass 1 left here.
 struct Workspace {
@@ -42,7 +45,7 @@ struct Workspace {
   std::int32_t LitCount = 0;
   std::int32_t LitPoolStart = 0;
   std::int32_t ModCount = 0;
-  std::int32_t OpTabRows = 100;
+  std::int32_t OpTabRows = OpRecordCount + 1;  ///< OPtab rows searched: the titles and the operations
   bool Pass1Ok = false;
   std::int32_t AddrFlags = 0;
 
@@ -63,6 +66,8 @@ struct Workspace {
 /// The first SYMtab row that holds a label (rows 1-9 registers, 10 spare).
 inline constexpr std::int32_t kFirstLabelRow = 11;
 
+/// Writes the five column titles of an operation table into its row 0 (OPtab, the editor's grid).
+void SetOpTableTitles(TextTable& table);
 /// Row 0 of OPtab: the five column titles.
 void InitOpTabHeader(Workspace& ws);
 /// Empties SYMtab (row 10 excepted), writes its titles and the nine register rows; SymCount 11.
@@ -76,6 +81,3 @@ void ClearWorkspace(Workspace& ws);
 /// The start-up sequence short of loading the operation table: ClearWorkspace, InitOpTabHeader
 /// and the three resets.
 void PrepareWorkspace(Workspace& ws);
-/// The whole start-up sequence: PrepareWorkspace, then OPTABLE.tab from the current directory
-/// into OPtab (a message box when it is missing).
-void StartUpWorkspace(Workspace& ws);
