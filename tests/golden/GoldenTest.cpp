@@ -107,7 +107,11 @@ TEST_P(GoldenProgram, EveryProductOfBothPassesIsAsExpected) {
   if (hasPass2) {
     EXPECT_TRUE(platform.boxes.empty());
     ExpectMatches(Take(ws), program, "pass2");
-    EXPECT_EQ(TextRecordFault(ws), "") << program;
+    // The listing's locations are the records' addresses only without blocks and sections; the
+    // programs with them are held to the book's records (TextbookTest) instead.
+    if (!ws.Layout.structured) {
+      EXPECT_EQ(TextRecordFault(ws), "") << program;
+    }
   } else {
     ASSERT_EQ(platform.boxes.size(), 1u);
     EXPECT_EQ(Cp949ToUtf8(platform.boxes[0].text), "Pass 1 이 올바르게 실행되지 않았습니다");
@@ -116,7 +120,8 @@ TEST_P(GoldenProgram, EveryProductOfBothPassesIsAsExpected) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Examples, GoldenProgram,
-                         ::testing::Values("copy", "copylit", "sumtab", "noend", "errors", "pass2err"),
+                         ::testing::Values("copy", "copylit", "sumtab", "noend", "errors", "pass2err", "sic", "blocks",
+                                           "sections"),
                          [](const auto& info) { return std::string(info.param); });
 
 }  // namespace
