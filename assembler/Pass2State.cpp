@@ -85,7 +85,14 @@ void CollectLiteral(Workspace& ws, Pass2State& st, std::string_view raw, std::si
 
 std::string EntryPoint(Workspace& ws, const std::string& operand, std::string_view progName) {
   if (operand.empty() || operand == progName) return ws.StartAddr;
-  if (const int row = FindSymbol(ws, operand); row != 0) return ws.SYMtab.Cell(1, row);
+  if (const int row = FindSymbol(ws, operand); row != 0) {
+    // A name of something else than a place in memory (EQU -1) cannot be where the program begins.
+    const std::string& address = ws.SYMtab.Cell(1, row);
+    std::uint32_t value;
+    if (ParseHex32(address, value) && value <= 0xFFFFF) return address;
+    ReportError(ws, std::string(Txt::MemoryOverflow) + address);
+    return ws.StartAddr;
+  }
   std::string_view digits = operand;
   if (digits.size() > 2 && digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X')) digits.remove_prefix(2);
   std::uint32_t value;

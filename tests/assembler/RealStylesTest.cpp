@@ -97,6 +97,8 @@ TEST_F(RealStyles, FaultsAreRefusedOnTheirLine) {
        Err(2, std::string(Txt::MemoryOverflow) + "100054")},
       {"start address past FFFFF, with nothing after it", "P START 100000\n END\n",
        Err(1, std::string(Txt::MemoryOverflow) + "100000")},
+      {"END naming a value that is no address", "P START 0\nNEG EQU -1\n RSUB\n END NEG\n",
+       Err(4, std::string(Txt::MemoryOverflow) + "FFFFFFFF")},
       {"format-4 number of more than twenty bits", "P START 0\n +LDA #1048576\n END\n",
        Err(2, std::string(Txt::OperandOutOfRange) + "#1048576")},
       {"+ on a format-2 operation", "P START 0\n +TIXR T\n END\n", Err(2, std::string(Txt::NoExtendedForm) + "+TIXR")},
