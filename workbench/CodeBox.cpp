@@ -6,6 +6,7 @@
 #include <QTextOption>
 
 #include "FontTable.h"
+#include "LineView.h"
 
 namespace {
 
@@ -20,14 +21,27 @@ QPlainTextEdit* NewBox(const char* name, bool readOnly, const QString& accessibl
   return box;
 }
 
+QFont CodeFont() {
+  QFont font(FontNames::Fixedsys(), 10);
+  font.setStyleHint(QFont::TypeWriter);
+  font.setFixedPitch(true);
+  return font;
+}
+
+LineView* NewView(const char* name, const QFont& font, const QString& accessibleName) {
+  auto* view = new LineView;
+  view->setObjectName(QLatin1String(name));
+  view->setAccessibleName(accessibleName);
+  view->setFont(font);
+  view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  return view;
+}
+
 }  // namespace
 
 QPlainTextEdit* CreateCodeBox(const char* name, bool readOnly, const QString& accessibleName) {
   QPlainTextEdit* box = NewBox(name, readOnly, accessibleName);
-  QFont font(FontNames::Fixedsys(), 10);
-  font.setStyleHint(QFont::TypeWriter);
-  font.setFixedPitch(true);
-  box->setFont(font);
+  box->setFont(CodeFont());
   box->setLineWrapMode(QPlainTextEdit::NoWrap);
   box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -43,6 +57,18 @@ QPlainTextEdit* CreateLogBox(const char* name, bool readOnly, const QFont& font,
   box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   SetTabStops(box);
   return box;
+}
+
+LineView* CreateCodeView(const char* name, const QString& accessibleName) {
+  LineView* view = NewView(name, CodeFont(), accessibleName);
+  view->setWrapLines(false);
+  return view;
+}
+
+LineView* CreateLogView(const char* name, const QFont& font, const QString& accessibleName) {
+  LineView* view = NewView(name, font, accessibleName);
+  view->setWrapLines(true);
+  return view;
 }
 
 void MakeGutter(QPlainTextEdit* box, bool tooltipBackground) {

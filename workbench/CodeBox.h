@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 
+class LineView;
 class QFont;
 class QPlainTextEdit;
 
@@ -10,6 +11,11 @@ QPlainTextEdit* CreateCodeBox(const char* name, bool readOnly, const QString& ac
 
 /// A log box in the given font: long lines wrap, vertical scroll bar, tab stops of eight cells.
 QPlainTextEdit* CreateLogBox(const char* name, bool readOnly, const QFont& font, const QString& accessibleName);
+
+/// The read-only counterparts for long texts, laid out only where they are in view: a code view
+/// in the code font that scrolls sideways, and a log view in the given font whose lines wrap.
+LineView* CreateCodeView(const char* name, const QString& accessibleName);
+LineView* CreateLogView(const char* name, const QFont& font, const QString& accessibleName);
 
 /// A narrow box beside a wide one: 49 wide, right-aligned grey text, no scroll bars; on the
 /// tooltip background when asked.

@@ -27,6 +27,7 @@
 #include "FileError.h"
 #include "FindDialog.h"
 #include "FontTable.h"
+#include "LineView.h"
 #include "OpTableFile.h"
 #include "TextTableModel.h"
 #include "WindowTexts.h"
@@ -116,10 +117,10 @@ void TMainForm::CreateMirror() {
   mirror_.AddBox(ws_.Memo1, Memo1, false);
   mirror_.AddBox(ws_.InterWindow, InterWindow, true);
   mirror_.AddBox(ws_.LocSpace, LocSpace, true);
-  mirror_.AddBox(ws_.ListWindow, ListWindow, false);
-  mirror_.AddBox(ws_.ObjectWindow, ObjectWindow, false);
+  mirror_.AddView(ws_.ListWindow, ListWindow);
+  mirror_.AddView(ws_.ObjectWindow, ObjectWindow);
   mirror_.AddBox(ws_.MessageWindow, MessageWindow, false);
-  mirror_.AddBox(ws_.Memo2, Memo2, true);
+  mirror_.AddView(ws_.Memo2, Memo2);
   for (TextTableModel* model : {symModel_, opModel_, litModel_, modModel_}) mirror_.AddGrid(model);
 }
 
@@ -187,8 +188,9 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
   }
   if (event->type() == QEvent::MouseButtonDblClick &&
       (watched == MessageWindow->viewport() || watched == ListWindow->viewport())) {
-    QPlainTextEdit* box = watched == ListWindow->viewport() ? ListWindow : MessageWindow;
-    const int line = box->cursorForPosition(static_cast<QMouseEvent*>(event)->position().toPoint()).blockNumber();
+    const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
+    QWidget* box = watched == ListWindow->viewport() ? static_cast<QWidget*>(ListWindow) : MessageWindow;
+    const int line = box == ListWindow ? ListWindow->lineAt(at) : MessageWindow->cursorForPosition(at).blockNumber();
     bool followed = false;
     RunCommand([&] { followed = FollowLine(box, line); });
     return followed;

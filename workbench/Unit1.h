@@ -13,6 +13,7 @@
 #include "WorkspaceMirror.h"
 
 class DirectoryBrowser;
+class LineView;
 class MachinePage;
 class QAction;
 class QClipboard;
@@ -71,7 +72,9 @@ class TMainForm : public QMainWindow {
   QTabWidget *PageControl2, *PageControl3;
   QWidget *TabSheet4, *TabSheet5, *TabSheet8, *TabSheet6, *TabSheet3, *TabSheet7;
   QTableView *SYMtab, *OPtab, *LTtab, *MRtab;
-  QPlainTextEdit *Memo1, *EditWindow, *LocSpace, *InterWindow, *ListWindow, *ObjectWindow, *MessageWindow, *Memo2;
+  QPlainTextEdit *Memo1, *EditWindow, *LocSpace, *InterWindow, *MessageWindow;
+  /// The long read-only texts, laid out only where they are in view.
+  LineView *ListWindow, *ObjectWindow, *Memo2;
   QComboBox* DriveComboBox1;
   QListWidget* DirectoryListBox1;
   QListWidget* FileListBox1;
@@ -195,7 +198,7 @@ class TMainForm : public QMainWindow {
   void StepError(int step);
   /// A double click or Enter on a line of "[ 디버깅 ]" or of the listing: its source line in the
   /// editor. False when the line names none.
-  bool FollowLine(QPlainTextEdit* box, int line);
+  bool FollowLine(QWidget* box, int line);
 
   WorkbenchPlatform& platform_;
   Workspace ws_;

@@ -10,6 +10,7 @@
 #include <QTextCursor>
 
 #include "FindDialog.h"
+#include "LineView.h"
 #include "Unit1.h"
 
 void TMainForm::InstallKeyRouting() {
@@ -36,8 +37,8 @@ bool TMainForm::RouteKey(QObject* watched, QKeyEvent* event) {
       }
       if ((watched == MessageWindow || watched == ListWindow) &&
           (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
-        auto* box = static_cast<QPlainTextEdit*>(watched);
-        const int line = box->textCursor().blockNumber();
+        auto* box = static_cast<QWidget*>(watched);
+        const int line = box == ListWindow ? ListWindow->caretLine() : MessageWindow->textCursor().blockNumber();
         bool followed = false;
         RunCommand([&] { followed = FollowLine(box, line); });
         return followed;

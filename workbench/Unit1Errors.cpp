@@ -6,6 +6,7 @@
 #include <QTextBlock>
 
 #include "Cp949.h"
+#include "LineView.h"
 #include "Unit1.h"
 #include "WindowTexts.h"
 
@@ -34,13 +35,12 @@ int TMainForm::SourceLineOfMessage(int messageLine) const {
 // source lines one for one, but for the literal lines the pools add; a literal line leads to
 // the line that placed it.
 int TMainForm::SourceLineOfListing(int listingLine) const {
-  const QTextDocument* list = ListWindow->document();
-  if (listingLine < 0 || listingLine >= list->blockCount()) return 0;
+  if (listingLine < 0 || listingLine >= ListWindow->lineCount()) return 0;
   int interIndex = 0;
   int literalsBefore = 0;
   QTextBlock interBlock = InterWindow->document()->firstBlock();
-  for (QTextBlock listBlock = list->firstBlock(); listBlock.isValid(); listBlock = listBlock.next()) {
-    const QString listed = listBlock.text();
+  for (int at = 0; at < ListWindow->lineCount(); ++at) {
+    const QString listed = ListWindow->line(at);
     const QString rest = listed.mid(listed.indexOf(QLatin1Char('\t')) + 1);
     bool matched = false;
     while (interBlock.isValid() && !matched) {
@@ -52,7 +52,7 @@ int TMainForm::SourceLineOfListing(int listingLine) const {
       ++interIndex;
     }
     if (!matched) return 0;
-    if (listBlock.blockNumber() == listingLine) return std::max(1, interIndex - literalsBefore);
+    if (at == listingLine) return std::max(1, interIndex - literalsBefore);
   }
   return 0;
 }
@@ -68,9 +68,11 @@ bool TMainForm::GoToSourceLine(int line) {
   return true;
 }
 
-bool TMainForm::FollowLine(QPlainTextEdit* box, int line) {
-  QTextCursor cursor(box->document()->findBlockByNumber(line));
-  box->setTextCursor(cursor);
+bool TMainForm::FollowLine(QWidget* box, int line) {
+  if (box == ListWindow)
+    ListWindow->setPosition(ListWindow->positionOfLine(line));
+  else
+    MessageWindow->setTextCursor(QTextCursor(MessageWindow->document()->findBlockByNumber(line)));
   const int source = box == MessageWindow ? SourceLineOfMessage(line) : SourceLineOfListing(line);
   return source > 0 && GoToSourceLine(source);
 }

@@ -17,6 +17,7 @@
 #include "DirectoryBrowser.h"
 #include "FontTable.h"
 #include "LineNumberGutter.h"
+#include "LineView.h"
 #include "ScrollLink.h"
 #include "TextTableModel.h"
 #include "Unit1.h"
@@ -190,13 +191,13 @@ QWidget* TMainForm::CreateLstPage() {
 }
 
 QWidget* TMainForm::CreateListPage() {
-  ListWindow = CreateCodeBox("ListWindow", true, T(Txt::NameListing));
+  ListWindow = CreateCodeView("ListWindow", T(Txt::NameListing));
   ListWindow->viewport()->installEventFilter(this);  // a double click leads to the source line
   return Alone(ListWindow, "TabSheet8");
 }
 
 QWidget* TMainForm::CreateObjectPage() {
-  ObjectWindow = CreateCodeBox("ObjectWindow", true, T(Txt::NameObject));
+  ObjectWindow = CreateCodeView("ObjectWindow", T(Txt::NameObject));
   return Alone(ObjectWindow, "TabSheet6");
 }
 
@@ -207,7 +208,7 @@ QWidget* TMainForm::CreateDebugPage() {
 }
 
 QWidget* TMainForm::CreateMonitorPage() {
-  Memo2 = CreateLogBox("Memo2", false, QFont(FontNames::Dotum(), 9), T(Txt::NameMonitor));
+  Memo2 = CreateLogView("Memo2", QFont(FontNames::Dotum(), 9), T(Txt::NameMonitor));
   return Alone(Memo2, "TabSheet7");
 }
 

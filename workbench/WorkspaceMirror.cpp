@@ -4,15 +4,21 @@
 #include <QTextDocument>
 
 #include "Cp949.h"
+#include "LineView.h"
 #include "SourceFile.h"
 #include "TextBuffer.h"
 #include "TextTableModel.h"
 
 void WorkspaceMirror::AddBox(TextBuffer& buffer, QPlainTextEdit* box, bool readBack) {
-  boxes_.push_back(Entry{&buffer, box, readBack, false, buffer.Text("\n")});
+  boxes_.push_back(Entry{&buffer, box, nullptr, readBack, false, buffer.Text("\n")});
   const std::size_t at = boxes_.size() - 1;  // an index: the vector may move its entries
   QObject::connect(box->document(), &QTextDocument::contentsChanged, box, [this, at] { boxes_[at].edited = true; });
   Fill(boxes_[at], FromCp949(boxes_[at].shown));
+}
+
+void WorkspaceMirror::AddView(TextBuffer& buffer, LineView* view) {
+  boxes_.push_back(Entry{&buffer, nullptr, view, false, false, buffer.Text("\n")});
+  Fill(boxes_.back(), FromCp949(boxes_.back().shown));
 }
 
 void WorkspaceMirror::AddGrid(TextTableModel* model) { grids_.push_back(model); }
@@ -52,6 +58,7 @@ WorkspaceMirror::Entry* WorkspaceMirror::Find(QPlainTextEdit* box) {
 
 // A text the program puts into a box is no edit of the user's: the box's modified flag stays clear.
 void WorkspaceMirror::Fill(Entry& entry, const QString& text) {
+  if (entry.view) return entry.view->setPlainText(text);
   entry.box->setPlainText(text);
   entry.box->document()->setModified(false);
   entry.edited = false;

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+class LineView;
 class QPlainTextEdit;
 class TextBuffer;
 class TextTableModel;
@@ -18,6 +19,8 @@ class WorkspaceMirror {
  public:
   /// readBack: the user may edit the box, so its text goes back into the buffer before a command.
   void AddBox(TextBuffer& buffer, QPlainTextEdit* box, bool readBack);
+  /// A read-only view of a buffer: filled from it, never read back.
+  void AddView(TextBuffer& buffer, LineView* view);
   void AddGrid(TextTableModel* model);
 
   /// Edited boxes into their buffers (only those the user changed since the last exchange).
@@ -31,7 +34,8 @@ class WorkspaceMirror {
  private:
   struct Entry {
     TextBuffer* buffer;
-    QPlainTextEdit* box;
+    QPlainTextEdit* box;  // or else the view
+    LineView* view;
     bool readBack;
     bool edited = false;  // changed by the user since the last exchange
     std::string shown;    // the buffer text (lines joined by LF) at the last exchange

@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
@@ -9,6 +10,7 @@
 
 #include "Cp949.h"
 #include "FontTable.h"
+#include "LineView.h"
 #include "ScriptedWorkbenchPlatform.h"
 #include "Unit1.h"
 
@@ -23,6 +25,13 @@ inline QByteArray ReadBytes(const QString& path) {
 inline bool WriteBytes(const QString& path, const QByteArray& bytes) {
   QFile f(path);
   return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+/// The text a box shows, whether it is an editable box or a read-only view of a long text.
+inline QString BoxText(const QWidget* box) {
+  if (auto* edit = qobject_cast<const QPlainTextEdit*>(box)) return edit->toPlainText();
+  if (auto* view = qobject_cast<const LineView*>(box)) return view->toPlainText();
+  return {};
 }
 
 /// The sample operation table of the project into a folder.

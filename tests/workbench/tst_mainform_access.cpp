@@ -74,14 +74,15 @@ void MainFormAccess::everyControlHasAName() {
   f.form->show();
   int named = 0;
   for (QWidget* w : f.form->findChildren<QWidget*>()) {
-    if (!qobject_cast<QPlainTextEdit*>(w) && !qobject_cast<QAbstractItemView*>(w) &&
-        !qobject_cast<QAbstractButton*>(w) && !qobject_cast<QComboBox*>(w))
+    const bool textBox = qobject_cast<QPlainTextEdit*>(w) || qobject_cast<LineView*>(w);
+    if (!textBox && !qobject_cast<QAbstractItemView*>(w) && !qobject_cast<QAbstractButton*>(w) &&
+        !qobject_cast<QComboBox*>(w))
       continue;
     if (qobject_cast<QAbstractItemView*>(w) &&
         qobject_cast<QComboBox*>(w->parentWidget() ? w->parentWidget()->parentWidget() : nullptr))
       continue;                                   // a combo box's own pop-up list
     if (qobject_cast<QHeaderView*>(w)) continue;  // a grid's titles, read as its column headers
-    if (!w->isVisibleTo(f.form.get()) && !qobject_cast<QPlainTextEdit*>(w) && !qobject_cast<QAbstractItemView*>(w))
+    if (!w->isVisibleTo(f.form.get()) && !textBox && !qobject_cast<QAbstractItemView*>(w))
       continue;  // Qt's hidden helpers (a tab bar's scroll arrows)
     QVERIFY2(!SpokenName(w).trimmed().isEmpty(), qPrintable(w->objectName() + " " + w->metaObject()->className()));
     ++named;
@@ -118,8 +119,11 @@ void MainFormAccess::textAndCaretAreExposed() {
   QVERIFY(f.ShowActive());
   QTest::mouseClick(f.form->SpeedButton10, Qt::LeftButton);
   QTest::mouseClick(f.form->SpeedButton9, Qt::LeftButton);
-  auto* b = f.form->findChild<QPlainTextEdit*>(box);
+  auto* b = f.form->findChild<QWidget*>(box);
   QVERIFY(b);
+  auto* edit = qobject_cast<QPlainTextEdit*>(b);
+  auto* view = qobject_cast<LineView*>(b);
+  QVERIFY(edit || view);
   for (QTabWidget* pages : {f.form->PageControl2, f.form->PageControl3})
     if (pages->indexOf(b->parentWidget()) >= 0) pages->setCurrentWidget(b->parentWidget());
   b->setFocus();
@@ -129,10 +133,10 @@ void MainFormAccess::textAndCaretAreExposed() {
   QVERIFY(face);
   QAccessibleTextInterface* text = face->textInterface();
   QVERIFY(text);
-  QVERIFY(!b->toPlainText().isEmpty());
-  QCOMPARE(text->characterCount(), b->toPlainText().size());
-  QCOMPARE(text->text(0, text->characterCount()), b->toPlainText());
-  QCOMPARE(text->cursorPosition(), b->textCursor().position());
+  QVERIFY(!BoxText(b).isEmpty());
+  QCOMPARE(text->characterCount(), BoxText(b).size());
+  QCOMPARE(text->text(0, text->characterCount()), BoxText(b));
+  QCOMPARE(text->cursorPosition(), edit ? edit->textCursor().position() : view->position());
   QVERIFY(text->cursorPosition() > 0);
 }
 

@@ -53,16 +53,16 @@ struct Reference {
 
 // Every box shows its buffer, every grid rows 0 to 99 of its table, as the core left them.
 void CompareWithReference(TMainForm& w, Workspace& ref) {
-  const std::pair<QPlainTextEdit*, TextBuffer*> boxes[] = {{w.Memo1, &ref.Memo1},
-                                                           {w.EditWindow, &ref.EditWindow},
-                                                           {w.LocSpace, &ref.LocSpace},
-                                                           {w.InterWindow, &ref.InterWindow},
-                                                           {w.ListWindow, &ref.ListWindow},
-                                                           {w.ObjectWindow, &ref.ObjectWindow},
-                                                           {w.MessageWindow, &ref.MessageWindow},
-                                                           {w.Memo2, &ref.Memo2}};
+  const std::pair<QWidget*, TextBuffer*> boxes[] = {{w.Memo1, &ref.Memo1},
+                                                    {w.EditWindow, &ref.EditWindow},
+                                                    {w.LocSpace, &ref.LocSpace},
+                                                    {w.InterWindow, &ref.InterWindow},
+                                                    {w.ListWindow, &ref.ListWindow},
+                                                    {w.ObjectWindow, &ref.ObjectWindow},
+                                                    {w.MessageWindow, &ref.MessageWindow},
+                                                    {w.Memo2, &ref.Memo2}};
   for (const auto& [box, buffer] : boxes) {
-    QString shown = box->toPlainText();
+    QString shown = BoxText(box);
     if (box == w.EditWindow && shown.endsWith('\n')) shown.chop(1);  // as read from the file
     QVERIFY2(shown == FromCp949(buffer->Text("\n")), qPrintable(box->objectName()));
   }
@@ -77,7 +77,7 @@ void CompareWithReference(TMainForm& w, Workspace& ref) {
   }
 }
 
-QStringList Lines(QPlainTextEdit* box) { return box->toPlainText().split('\n'); }
+QStringList Lines(QWidget* box) { return BoxText(box).split('\n'); }
 
 }  // namespace
 

@@ -121,6 +121,12 @@ void MainFormColumns::tabStopsAreEightCells_data() {
 void MainFormColumns::tabStopsAreEightCells() {
   QFETCH(QString, box);
   MainFormFixture f;
+  if (auto* view = f.form->findChild<LineView*>(box)) {
+    view->setPlainText(QStringLiteral("\tX\n00000000X"));
+    f.form->show();
+    QCOMPARE(view->cursorRect(1).left(), view->cursorRect(3 + 8).left());
+    return;
+  }
   auto* b = f.form->findChild<QPlainTextEdit*>(box);
   QVERIFY(b);
   b->setPlainText(QStringLiteral("\tX\n00000000X"));
@@ -150,15 +156,14 @@ void MainFormColumns::listingCodeColumnLinesUpAndFits() {
   QSet<int> codeColumns;
   int rightmost = 0;
   int lines = 0;
-  for (QTextBlock b = w.ListWindow->document()->firstBlock(); b.isValid(); b = b.next()) {
-    const QString text = b.text();
+  LineView* list = w.ListWindow;
+  for (int line = 0; line < list->lineCount(); ++line) {
+    const QString text = list->line(line);
     const qsizetype code = text.lastIndexOf(QLatin1Char('\t')) + 1;
     if (!text.endsWith(QLatin1String("\t\t") + text.mid(code)) || code == text.size()) continue;  // no object code
-    QTextCursor at(b);
-    at.setPosition(b.position() + int(code));
-    codeColumns << w.ListWindow->cursorRect(at).left();
-    at.movePosition(QTextCursor::EndOfBlock);
-    rightmost = std::max(rightmost, w.ListWindow->cursorRect(at).right());
+    const int start = list->positionOfLine(line);
+    codeColumns << list->cursorRect(start + int(code)).left();
+    rightmost = std::max(rightmost, list->cursorRect(start + int(text.size())).right());
     ++lines;
   }
   QVERIFY(lines > 30);

@@ -37,6 +37,7 @@ class MainFormEditing : public QObject {
 namespace {
 
 QString Selected(QPlainTextEdit* box) { return box->textCursor().selectedText(); }
+QString Selected(LineView* view) { return view->selectedText(); }
 
 // Selects characters [from, to) of the editor with a mouse drag, as a user would.
 void MouseSelect(QPlainTextEdit* box, int from, int to) {

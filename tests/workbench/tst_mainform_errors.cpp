@@ -43,6 +43,19 @@ int LineOf(QPlainTextEdit* box, const QString& text) {
   return -1;
 }
 
+int LineOf(LineView* view, const QString& text) {
+  for (int line = 0; line < view->lineCount(); ++line)
+    if (view->line(line) == text) return line;
+  return -1;
+}
+
+QPoint CentreOfLine(LineView* view, int line) {
+  view->setPosition(view->positionOfLine(line));
+  view->ensureCaretVisible();
+  const QRect rect = view->cursorRect(view->positionOfLine(line));
+  return QPoint(rect.left() + 10, rect.center().y());
+}
+
 QPoint CentreOfLine(QPlainTextEdit* box, int line) {
   box->setTextCursor(QTextCursor(box->document()->findBlockByNumber(line)));
   box->ensureCursorVisible();

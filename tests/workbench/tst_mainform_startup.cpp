@@ -55,9 +55,9 @@ void MainFormStartUp::startsWithTablesTitledAndLoaded() {
   // the grid shows what the file holds
   QCOMPARE(Cell(w.OPtab, 0, 0), Ui(w.workspace().OPtab.Cell(0, 1)));
   QVERIFY(!Cell(w.OPtab, 0, 0).isEmpty());
-  for (QPlainTextEdit* box :
-       {w.Memo1, w.EditWindow, w.LocSpace, w.InterWindow, w.ListWindow, w.ObjectWindow, w.MessageWindow, w.Memo2})
-    QVERIFY2(box->toPlainText().isEmpty(), qPrintable(box->objectName()));
+  for (QWidget* box : {(QWidget*)w.Memo1, (QWidget*)w.EditWindow, (QWidget*)w.LocSpace, (QWidget*)w.InterWindow,
+                       (QWidget*)w.ListWindow, (QWidget*)w.ObjectWindow, (QWidget*)w.MessageWindow, (QWidget*)w.Memo2})
+    QVERIFY2(BoxText(box).isEmpty(), qPrintable(box->objectName()));
   QCOMPARE(w.FileName, QStringLiteral("Noname01.sxe"));
   QVERIFY(w.IsNewFile);
   QVERIFY(!f.Modified());
@@ -200,7 +200,7 @@ void MainFormStartUp::textBoxes_data() {
   QTest::newRow("ListWindow") << "ListWindow" << true << false;
   QTest::newRow("ObjectWindow") << "ObjectWindow" << true << false;
   QTest::newRow("MessageWindow") << "MessageWindow" << true << true;
-  QTest::newRow("Memo2") << "Memo2" << false << true;
+  QTest::newRow("Memo2") << "Memo2" << true << true;  // a log of the passes, not the user's to edit
 }
 
 void MainFormStartUp::textBoxes() {
@@ -208,10 +208,17 @@ void MainFormStartUp::textBoxes() {
   QFETCH(bool, readOnly);
   QFETCH(bool, wraps);
   MainFormFixture f;
-  auto* b = f.form->findChild<QPlainTextEdit*>(box);
+  auto* b = f.form->findChild<QWidget*>(box);
   QVERIFY(b);
-  QCOMPARE(b->isReadOnly(), readOnly);
-  QCOMPARE(b->lineWrapMode() != QPlainTextEdit::NoWrap, wraps);
+  if (auto* edit = qobject_cast<QPlainTextEdit*>(b)) {
+    QCOMPARE(edit->isReadOnly(), readOnly);
+    QCOMPARE(edit->lineWrapMode() != QPlainTextEdit::NoWrap, wraps);
+  } else {
+    auto* view = qobject_cast<LineView*>(b);
+    QVERIFY(view);
+    QVERIFY(readOnly);  // a view of a long text is never edited
+    QCOMPARE(view->wrapLines(), wraps);
+  }
   // the code boxes line up their columns: a narrow and a wide letter take the same width
   const QFontMetrics metrics(b->font());
   QCOMPARE(metrics.horizontalAdvance(QLatin1Char('i')) == metrics.horizontalAdvance(QLatin1Char('W')), !wraps);
