@@ -1,6 +1,8 @@
 // Times the window through one assembly: a generated source opened through the Open command,
 // then "패스1" and "패스2" pressed, each including the refill of every box and grid and the
-// repaint that follows. Prints one line per size; not a test.
+// repaint that follows. Each size is run three times in a fresh window and the fastest run is
+// printed (wall time: other load on the machine only makes it slower). Prints one line per size;
+// not a test.
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -62,23 +64,29 @@ int main(int argc, char** argv) {
     if (!file.open(QIODevice::WriteOnly) || file.write(Source(lines)) < 0) return 1;
     file.close();
 
-    TMainForm form(platform);
-    form.show();
-    QApplication::processEvents();
-    QElapsedTimer timer;
-    timer.start();
-    form.mOpenFile->trigger();
-    QApplication::processEvents();
-    const double open = Milliseconds(timer);
-    form.SpeedButton10->click();
-    QApplication::processEvents();
-    const double pass1 = Milliseconds(timer);
-    form.SpeedButton9->click();
-    QApplication::processEvents();
-    const double pass2 = Milliseconds(timer);
+    double open = 0, pass1 = 0, pass2 = 0;
+    std::size_t records = 0;
+    for (int run = 0; run < 3; ++run) {
+      TMainForm form(platform);
+      form.show();
+      QApplication::processEvents();
+      QElapsedTimer timer;
+      timer.start();
+      form.mOpenFile->trigger();
+      QApplication::processEvents();
+      const double o = Milliseconds(timer);
+      form.SpeedButton10->click();
+      QApplication::processEvents();
+      const double p1 = Milliseconds(timer);
+      form.SpeedButton9->click();
+      QApplication::processEvents();
+      const double p2 = Milliseconds(timer);
+      if (platform.messages || !form.workspace().Pass1Ok) return 1;
+      if (run == 0 || p1 + p2 < pass1 + pass2) open = o, pass1 = p1, pass2 = p2;
+      records = form.workspace().ObjectWindow.Count();
+    }
     std::printf("%7d lines: open %7.1f ms, pass 1 %7.1f ms, pass 2 %7.1f ms, passes %7.1f ms (%zu object records)\n",
-                lines, open, pass1, pass2, pass1 + pass2, form.workspace().ObjectWindow.Count());
-    if (platform.messages || !form.workspace().Pass1Ok) return 1;
+                lines, open, pass1, pass2, pass1 + pass2, records);
   }
   return 0;
 }
