@@ -91,6 +91,7 @@ Pass1Outcome Pass1Start(Workspace& ws, Pass1Statement& s) {
   }
   ws.LocCtr = ws.StartAddr;
   ws.Layout.Current().Begin(static_cast<std::uint32_t>(TextToInt("0x" + ws.StartAddr)));
+  ws.Layout.Current().name = ws.CurLabel;  // the first section is the program START names
   ws.InterWindow.Append(s.raw);
   return Pass1Outcome::NextLine;
 }

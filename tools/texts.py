@@ -252,6 +252,18 @@ WINDOW_TEXTS = [
     ("NameLeftPages", "표 페이지"),
     ("NameCodePages", "코드 페이지"),
     ("NameLogPages", "기록 페이지"),
+    # the page of program blocks and control sections
+    ("PageLayout", "블록/섹션"),
+    ("TitleBlocks", "<< 프로그램 블록 >>"),
+    ("TitleSections", "<< 제어 섹션 >>"),
+    ("NameBlocks", "프로그램 블록"),
+    ("NameSections", "제어 섹션"),
+    ("LayoutTitleSection", "섹션"),
+    ("LayoutTitleBlock", "블록"),
+    ("LayoutTitleNumber", "번호"),
+    ("LayoutTitleDefined", "정의 이름"),
+    ("LayoutTitleReferenced", "참조 이름"),
+    ("DefaultBlockName", "(기본)"),
 ]
 
 

@@ -14,7 +14,7 @@
 
 #include "Cp949.h"
 #include "LineViewAccessible.h"
-#include "Texts.h"
+#include "WindowTexts.h"
 
 LineView::LineView(QWidget* parent) : QAbstractScrollArea(parent) {
   InstallLineViewAccessibility();

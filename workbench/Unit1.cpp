@@ -122,6 +122,7 @@ void TMainForm::CreateMirror() {
   mirror_.AddBox(ws_.MessageWindow, MessageWindow, false);
   mirror_.AddView(ws_.Memo2, Memo2);
   for (TextTableModel* model : {symModel_, opModel_, litModel_, modModel_}) mirror_.AddGrid(model);
+  for (RowsModel* model : {blockModel_, sectionModel_}) mirror_.AddRows(model);
 }
 
 void TMainForm::ConnectCommand(QAction* action, void (TMainForm::*handler)()) {
@@ -168,6 +169,7 @@ void TMainForm::ReloadOpTable() {
 }
 
 void TMainForm::SpeedButton10Click() {
+  layoutShown_ = true;
   AssemblePass1(ws_);
   AfterPass(false);
 }

@@ -29,6 +29,7 @@ class QTabWidget;
 class QTableView;
 class QToolBar;
 class QToolButton;
+class RowsModel;
 class TFindDialog;
 class TextTableModel;
 
@@ -67,6 +68,10 @@ class TMainForm : public QMainWindow {
   QWidget* Panel1;
   QTabWidget* PageControl1;
   QWidget *TabSheet1, *SYM_TABLE, *OP_TABLE, *TabSheet2;
+  /// The page of program blocks (BLKtab) and control sections (SECtab) as the last pass 1 laid
+  /// them out.
+  QWidget* BLOCK_TABLE;
+  QTableView *BLKtab, *SECtab;
   QSplitter* Splitter1;
   QSplitter* Panel2;
   QTabWidget *PageControl2, *PageControl3;
@@ -159,6 +164,7 @@ class TMainForm : public QMainWindow {
   QWidget* CreateSymbolPage();
   QWidget* CreateOpTablePage();
   QWidget* CreateOtherPage();
+  QWidget* CreateBlockPage();
   QWidget* CreateSourcePage();
   QWidget* CreateLstPage();
   QWidget* CreateListPage();
@@ -204,6 +210,10 @@ class TMainForm : public QMainWindow {
   Workspace ws_;
   WorkspaceMirror mirror_;
   TextTableModel *symModel_, *opModel_, *litModel_, *modModel_;
+  RowsModel *blockModel_, *sectionModel_;
+  /// Whether the blocks and sections page shows the layout: from pass 1 on, until the workspace
+  /// is cleared for another document.
+  bool layoutShown_ = false;
   DirectoryBrowser* browser_ = nullptr;
   QString saveDialogName_;  // what the save dialog held when it was last closed
 };

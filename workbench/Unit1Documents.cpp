@@ -80,6 +80,7 @@ void TMainForm::mNewFileClick() {
   if (!CheckModified()) return;
   SetCurrentFile(FromCp949(Txt::DefaultSourceName));
   ClearWorkspace(ws_);
+  layoutShown_ = false;
   ResetSymTab(ws_);
   ResetLitTab(ws_);
   FileEncoding = SourceEncoding::Cp949;
@@ -106,6 +107,7 @@ void TMainForm::OpenSource(const QString& name, const QString& previousName) {
   }
   SetCurrentFile(name);
   ClearWorkspace(ws_);
+  layoutShown_ = false;
   mirror_.Show();
   EditWindow->document()->setModified(false);
   if (unreadable) throw *unreadable;

@@ -16,8 +16,10 @@
 #include "Cp949.h"
 #include "DirectoryBrowser.h"
 #include "FontTable.h"
+#include "LayoutRows.h"
 #include "LineNumberGutter.h"
 #include "LineView.h"
+#include "RowsModel.h"
 #include "ScrollLink.h"
 #include "TextTableModel.h"
 #include "Unit1.h"
@@ -64,16 +66,57 @@ void AddPage(QTabWidget* pages, QWidget* page, const QString& caption) {
   page->setAccessibleName(name);
 }
 
+// A grid under its title: the look of the four tables of the workspace.
+QWidget* TitledGrid(QTableView*& grid, QAbstractItemModel* model, std::string_view title,
+                    std::initializer_list<int> widths) {
+  auto* page = new QWidget;
+  auto* layout = new QVBoxLayout(page);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+
+  auto* label = new QLabel(T(title));
+  label->setAlignment(Qt::AlignCenter);
+  QFont font(FontNames::Gulim(), 10);
+  font.setBold(true);
+  label->setFont(font);
+  label->setAutoFillBackground(true);
+  QPalette palette = label->palette();
+  palette.setColor(QPalette::Window, palette.color(QPalette::ToolTipBase));
+  palette.setColor(QPalette::WindowText, Qt::blue);
+  label->setPalette(palette);
+  layout->addWidget(label);
+
+  grid = new QTableView;
+  grid->setModel(model);
+  grid->verticalHeader()->hide();
+  grid->verticalHeader()->setMinimumSectionSize(16);
+  grid->verticalHeader()->setDefaultSectionSize(16);
+  grid->horizontalHeader()->setDefaultSectionSize(60);
+  grid->horizontalHeader()->setSectionsClickable(false);
+  grid->horizontalHeader()->setHighlightSections(false);
+  int column = 0;
+  for (int width : widths) grid->setColumnWidth(column++, width);
+  grid->setShowGrid(true);
+  grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+  grid->setSelectionMode(QAbstractItemView::SingleSelection);
+  grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  layout->addWidget(grid, 1);
+  return page;
+}
+
 }  // namespace
 
 void TMainForm::CreatePanels() {
   PageControl1 = PageControl("PageControl1", Txt::NameLeftPages);
-  PageControl1->setUsesScrollButtons(false);
+  // Qt's tabs do not wrap onto further rows: the five captions stay whole, and arrows reach those
+  // that do not fit in the pane's width (rather than the pane, and the window, growing to hold them).
+  PageControl1->setUsesScrollButtons(true);
   PageControl1->setElideMode(Qt::ElideNone);
   AddPage(PageControl1, TabSheet1 = CreateDirectoryPage(), T(Txt::PageDirectory));
   AddPage(PageControl1, SYM_TABLE = CreateSymbolPage(), T(Txt::PageSymbols));
   AddPage(PageControl1, OP_TABLE = CreateOpTablePage(), T(Txt::PageOpTable));
   AddPage(PageControl1, TabSheet2 = CreateOtherPage(), T(Txt::PageOther));
+  AddPage(PageControl1, BLOCK_TABLE = CreateBlockPage(), T(Txt::PageLayout));
 
   Panel1 = new QWidget;
   Panel1->setObjectName(QStringLiteral("Panel1"));
@@ -212,42 +255,36 @@ QWidget* TMainForm::CreateMonitorPage() {
   return Alone(Memo2, "TabSheet7");
 }
 
+// Blocks above, sections below, with a divider between them; both empty until pass 1 has run.
+QWidget* TMainForm::CreateBlockPage() {
+  auto collect = [this](std::vector<QStringList> (*rows)(const Workspace&)) {
+    return [this, rows] { return layoutShown_ ? rows(ws_) : std::vector<QStringList>{}; };
+  };
+  blockModel_ = new RowsModel({T(Txt::LayoutTitleSection), T(Txt::LayoutTitleBlock), T(Txt::LayoutTitleNumber),
+                               T(Txt::TitleAddress), T(Txt::ModTitleLength)},
+                              collect(BlockRows), this);
+  sectionModel_ = new RowsModel({T(Txt::LayoutTitleSection), T(Txt::ModTitleStart), T(Txt::ModTitleLength),
+                                 T(Txt::LayoutTitleDefined), T(Txt::LayoutTitleReferenced)},
+                                collect(SectionRows), this);
+  QWidget* blocks = TitledGrid(BLKtab, blockModel_, Txt::TitleBlocks, {60, 60, 36, 50, 50});
+  BLKtab->setObjectName(QStringLiteral("BLKtab"));
+  BLKtab->setAccessibleName(T(Txt::NameBlocks));
+  QWidget* sections = TitledGrid(SECtab, sectionModel_, Txt::TitleSections, {60, 50, 50, 90, 90});
+  SECtab->setObjectName(QStringLiteral("SECtab"));
+  SECtab->setAccessibleName(T(Txt::NameSections));
+  auto* page = new QSplitter(Qt::Vertical);
+  page->setObjectName(QStringLiteral("BLOCK_TABLE"));
+  page->setHandleWidth(3);
+  page->setChildrenCollapsible(false);
+  page->addWidget(blocks);
+  page->addWidget(sections);
+  return page;
+}
+
 QWidget* TMainForm::CreateGridPage(QTableView*& grid, TextTableModel*& model, TextTable& table, std::string_view title,
                                    std::initializer_list<int> widths) {
-  auto* page = new QWidget;
-  auto* layout = new QVBoxLayout(page);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(0);
-
-  auto* label = new QLabel(T(title));
-  label->setAlignment(Qt::AlignCenter);
-  QFont font(FontNames::Gulim(), 10);
-  font.setBold(true);
-  label->setFont(font);
-  label->setAutoFillBackground(true);
-  QPalette palette = label->palette();
-  palette.setColor(QPalette::Window, palette.color(QPalette::ToolTipBase));
-  palette.setColor(QPalette::WindowText, Qt::blue);
-  label->setPalette(palette);
-  layout->addWidget(label);
-
   model = new TextTableModel(table, this);
-  grid = new QTableView;
-  grid->setModel(model);
-  grid->verticalHeader()->hide();
-  grid->verticalHeader()->setMinimumSectionSize(16);
-  grid->verticalHeader()->setDefaultSectionSize(16);
-  grid->horizontalHeader()->setDefaultSectionSize(60);
-  grid->horizontalHeader()->setSectionsClickable(false);
-  grid->horizontalHeader()->setHighlightSections(false);
-  int column = 0;
-  for (int width : widths) grid->setColumnWidth(column++, width);
-  grid->setShowGrid(true);
-  grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-  grid->setSelectionMode(QAbstractItemView::SingleSelection);
-  grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  layout->addWidget(grid, 1);
-  return page;
+  return TitledGrid(grid, model, title, widths);
 }
 
 // The page has no layout of its own: the four controls are placed here, each as wide as the page

@@ -255,4 +255,26 @@ inline constexpr std::string_view NameLeftPages = "\xC7\xA5 \xC6\xE4\xC0\xCC\xC1
 inline constexpr std::string_view NameCodePages = "\xC4\xDA\xB5\xE5 \xC6\xE4\xC0\xCC\xC1\xF6";
 // 기록 페이지
 inline constexpr std::string_view NameLogPages = "\xB1\xE2\xB7\xCF \xC6\xE4\xC0\xCC\xC1\xF6";
+// 블록/섹션
+inline constexpr std::string_view PageLayout = "\xBA\xED\xB7\xCF/\xBC\xBD\xBC\xC7";
+// << 프로그램 블록 >>
+inline constexpr std::string_view TitleBlocks = "<< \xC7\xC1\xB7\xCE\xB1\xD7\xB7\xA5 \xBA\xED\xB7\xCF >>";
+// << 제어 섹션 >>
+inline constexpr std::string_view TitleSections = "<< \xC1\xA6\xBE\xEE \xBC\xBD\xBC\xC7 >>";
+// 프로그램 블록
+inline constexpr std::string_view NameBlocks = "\xC7\xC1\xB7\xCE\xB1\xD7\xB7\xA5 \xBA\xED\xB7\xCF";
+// 제어 섹션
+inline constexpr std::string_view NameSections = "\xC1\xA6\xBE\xEE \xBC\xBD\xBC\xC7";
+// 섹션
+inline constexpr std::string_view LayoutTitleSection = "\xBC\xBD\xBC\xC7";
+// 블록
+inline constexpr std::string_view LayoutTitleBlock = "\xBA\xED\xB7\xCF";
+// 번호
+inline constexpr std::string_view LayoutTitleNumber = "\xB9\xF8\xC8\xA3";
+// 정의 이름
+inline constexpr std::string_view LayoutTitleDefined = "\xC1\xA4\xC0\xC7 \xC0\xCC\xB8\xA7";
+// 참조 이름
+inline constexpr std::string_view LayoutTitleReferenced = "\xC2\xFC\xC1\xB6 \xC0\xCC\xB8\xA7";
+// (기본)
+inline constexpr std::string_view DefaultBlockName = "(\xB1\xE2\xBA\xBB)";
 }  // namespace Txt

@@ -5,6 +5,7 @@
 
 #include "Cp949.h"
 #include "LineView.h"
+#include "RowsModel.h"
 #include "SourceFile.h"
 #include "TextBuffer.h"
 #include "TextTableModel.h"
@@ -23,6 +24,11 @@ void WorkspaceMirror::AddView(TextBuffer& buffer, LineView* view) {
 
 void WorkspaceMirror::AddGrid(TextTableModel* model) { grids_.push_back(model); }
 
+void WorkspaceMirror::AddRows(RowsModel* model) {
+  rows_.push_back(model);
+  model->Refresh();
+}
+
 void WorkspaceMirror::ReadBack() {
   for (Entry& e : boxes_) {
     if (!e.readBack || !e.edited) continue;
@@ -40,6 +46,7 @@ void WorkspaceMirror::Show() {
     Fill(e, FromCp949(e.shown));
   }
   for (TextTableModel* grid : grids_) grid->Refresh();
+  for (RowsModel* model : rows_) model->Refresh();
 }
 
 void WorkspaceMirror::SetBoxText(QPlainTextEdit* box, const QString& text) {

@@ -5,6 +5,7 @@
 
 class LineView;
 class QPlainTextEdit;
+class RowsModel;
 class TextBuffer;
 class TextTableModel;
 
@@ -22,6 +23,8 @@ class WorkspaceMirror {
   /// A read-only view of a buffer: filled from it, never read back.
   void AddView(TextBuffer& buffer, LineView* view);
   void AddGrid(TextTableModel* model);
+  /// A grid whose rows are computed from the workspace: collected again after every command.
+  void AddRows(RowsModel* model);
 
   /// Edited boxes into their buffers (only those the user changed since the last exchange).
   void ReadBack();
@@ -45,4 +48,5 @@ class WorkspaceMirror {
 
   std::vector<Entry> boxes_;
   std::vector<TextTableModel*> grids_;
+  std::vector<RowsModel*> rows_;
 };

@@ -43,6 +43,7 @@ void MainFormAccess::namesSayWhatTheyHold_data() {
       {"MessageWindow", Txt::NameErrors},  {"Memo2", Txt::NameMonitor},
       {"SYMtab", Txt::NameSymbols},        {"OPtab", Txt::NameOpTable},
       {"LTtab", Txt::NameLiterals},        {"MRtab", Txt::NameModifications},
+      {"BLKtab", Txt::NameBlocks},         {"SECtab", Txt::NameSections},
       {"DriveComboBox1", Txt::NameDrive},  {"DirectoryListBox1", Txt::NameFolders},
       {"FileListBox1", Txt::NameFiles},    {"FilterComboBox1", Txt::NameFileType},
       {"SpeedButton2", Txt::NameOpen},     {"SpeedButton3", Txt::NameSave},

@@ -89,8 +89,8 @@ void MainFormStartUp::pagesAndCaptions() {
     for (int i = 0; i < pages->count(); ++i) out << pages->tabText(i);
     return out;
   };
-  QCOMPARE(tabs(w.PageControl1),
-           QStringList({Ui(Txt::PageDirectory), Ui(Txt::PageSymbols), Ui(Txt::PageOpTable), Ui(Txt::PageOther)}));
+  QCOMPARE(tabs(w.PageControl1), QStringList({Ui(Txt::PageDirectory), Ui(Txt::PageSymbols), Ui(Txt::PageOpTable),
+                                              Ui(Txt::PageOther), Ui(Txt::PageLayout)}));
   // The machine's page comes after the assembler's pages.
   QCOMPARE(tabs(w.PageControl2), QStringList({QStringLiteral("Noname01.sxe"), Ui(Txt::PageLst), Ui(Txt::PageList),
                                               Ui(Txt::PageObj), Ui(Txt::PageMachine)}));
