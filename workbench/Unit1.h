@@ -146,6 +146,12 @@ class TMainForm : public QMainWindow {
   void mMakeOPtabClick();
   void mHelpClick();
 
+  // The machine's menu: each brings the machine's page to the front and gives it the command.
+  void mRunClick();
+  void mStepClick();
+  void mStopClick();
+  void mResetClick();
+
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;

@@ -62,6 +62,14 @@ const std::vector<WindowAction>& TMainForm::Actions() {
       &T::mPreviousErrorClick, nullptr, 0, nullptr, {}, {}, NoIcon, 0, 0, nullptr},
     {&T::mMakeOPtab, "mMakeOPtab", Txt::MenuMakeOpTab, 0, M::Tools, false, &T::mMakeOPtabClick,
       nullptr, 0, nullptr, {}, {}, NoIcon, 0, 0, nullptr},
+    {&T::mRun, "mRun", Txt::MachineRun, Key(QKeyCombination(Qt::Key_F5)), M::Machine, false, &T::mRunClick,
+      nullptr, 0, nullptr, {}, {}, NoIcon, 0, 0, nullptr},
+    {&T::mStep, "mStep", Txt::MachineStep, Key(QKeyCombination(Qt::Key_F10)), M::Machine, false, &T::mStepClick,
+      nullptr, 0, nullptr, {}, {}, NoIcon, 0, 0, nullptr},
+    {&T::mStop, "mStop", Txt::MachineStop, Key(Qt::SHIFT | Qt::Key_F5), M::Machine, false, &T::mStopClick,
+      nullptr, 0, nullptr, {}, {}, NoIcon, 0, 0, nullptr},
+    {&T::mReset, "mReset", Txt::MachineReset, Key(Qt::CTRL | Qt::SHIFT | Qt::Key_F5), M::Machine, false,
+      &T::mResetClick, nullptr, 0, nullptr, {}, {}, NoIcon, 0, 0, nullptr},
     {&T::mHelp, "mHelp", Txt::MenuHelp, Key(QKeyCombination(Qt::Key_F1)), M::Help, false, &T::mHelpClick,
       nullptr, 0, nullptr, {}, {}, NoIcon, 0, 0, nullptr},
     // tool buttons without a menu item
@@ -97,13 +105,16 @@ void TMainForm::CreateActions() {
 void TMainForm::CreateMenus() {
   QMenuBar* MainMenu1 = menuBar();
   MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
-  const std::pair<MenuPlace, std::string_view> menus[] = {{MenuPlace::File, Txt::MenuFile},
-                                                          {MenuPlace::Edit, Txt::MenuEdit},
-                                                          {MenuPlace::Find, Txt::MenuFind},
-                                                          {MenuPlace::Tools, Txt::MenuTools},
-                                                          {MenuPlace::Help, Txt::MenuHelpMenu}};
-  for (const auto& [place, title] : menus) {
+  const struct {
+    MenuPlace place;
+    std::string_view title;
+    const char* name;
+  } menus[] = {{MenuPlace::File, Txt::MenuFile, nullptr},          {MenuPlace::Edit, Txt::MenuEdit, nullptr},
+               {MenuPlace::Find, Txt::MenuFind, nullptr},          {MenuPlace::Tools, Txt::MenuTools, nullptr},
+               {MenuPlace::Machine, Txt::MenuMachine, "mMachine"}, {MenuPlace::Help, Txt::MenuHelpMenu, nullptr}};
+  for (const auto& [place, title, name] : menus) {
     QMenu* menu = MainMenu1->addMenu(FromCp949(title));
+    if (name) menu->setObjectName(QLatin1String(name));
     for (const WindowAction& row : Actions()) {
       if (!row.item || row.menu != place) continue;
       if (row.separatorBefore) menu->addSeparator();

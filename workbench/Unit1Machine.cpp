@@ -1,7 +1,6 @@
-// The machine's page and menu of the main window.
+// The machine's page of the main window and the handlers of its menu (rows of the action table).
 #include <QAction>
 #include <QFileInfo>
-#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QTabBar>
 #include <QTabWidget>
@@ -22,28 +21,6 @@ void TMainForm::CreateMachinePage() {
   PageControl2->tabBar()->setAccessibleTabName(tab, spoken);
   MachinePage1->setAccessibleName(spoken);
 
-  auto make = [this](QAction*& action, const char* name, std::string_view text, QKeySequence key,
-                     void (MachinePage::*command)()) {
-    action = new QAction(FromCp949(text), this);
-    action->setObjectName(QLatin1String(name));
-    action->setShortcut(key);
-    action->setShortcutContext(Qt::WindowShortcut);
-    connect(action, &QAction::triggered, this, [this, command] {
-      PageControl2->setCurrentWidget(MachinePage1);
-      (MachinePage1->*command)();
-    });
-  };
-  make(mRun, "mRun", Txt::MachineRun, QKeySequence(Qt::Key_F5), &MachinePage::Run);
-  make(mStep, "mStep", Txt::MachineStep, QKeySequence(Qt::Key_F10), &MachinePage::Step);
-  make(mStop, "mStop", Txt::MachineStop, QKeySequence(Qt::SHIFT | Qt::Key_F5), &MachinePage::Stop);
-  make(mReset, "mReset", Txt::MachineReset, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F5), &MachinePage::Reset);
-  // Before the help menu, which stays last.
-  QMenu* menu = new QMenu(FromCp949(Txt::MenuMachine), this);
-  menu->setObjectName(QStringLiteral("mMachine"));
-  menu->addActions({mRun, mStep, mStop, mReset});
-  const QList<QAction*> menus = menuBar()->actions();
-  menuBar()->insertMenu(menus.isEmpty() ? nullptr : menus.last(), menu);
-
   // The current instruction's statement, selected in the editor.
   connect(MachinePage1, &MachinePage::SourceLineShown, this, [this](int line) {
     const QTextBlock block = EditWindow->document()->findBlockByNumber(line);
@@ -53,4 +30,24 @@ void TMainForm::CreateMachinePage() {
     EditWindow->setTextCursor(cursor);
     EditWindow->centerCursor();
   });
+}
+
+void TMainForm::mRunClick() {
+  PageControl2->setCurrentWidget(MachinePage1);
+  MachinePage1->Run();
+}
+
+void TMainForm::mStepClick() {
+  PageControl2->setCurrentWidget(MachinePage1);
+  MachinePage1->Step();
+}
+
+void TMainForm::mStopClick() {
+  PageControl2->setCurrentWidget(MachinePage1);
+  MachinePage1->Stop();
+}
+
+void TMainForm::mResetClick() {
+  PageControl2->setCurrentWidget(MachinePage1);
+  MachinePage1->Reset();
 }

@@ -103,6 +103,9 @@ void MainFormStartUp::pagesAndCaptions() {
   for (QAction* a : w.menuBar()->actions()) menus << a->text();
   QCOMPARE(menus, QStringList({Ui(Txt::MenuFile), Ui(Txt::MenuEdit), Ui(Txt::MenuFind), Ui(Txt::MenuTools),
                                Ui(Txt::MenuMachine), Ui(Txt::MenuHelpMenu)}));
+  auto* machine = w.findChild<QMenu*>(QStringLiteral("mMachine"));
+  QVERIFY(machine);
+  QCOMPARE(machine->actions(), (QList<QAction*>{w.mRun, w.mStep, w.mStop, w.mReset}));
   QStringList faces;
   for (QToolButton* b : {w.SpeedButton2, w.SpeedButton3, w.SaveAsButton, w.NewFileButton, w.SpeedButton5,
                          w.SpeedButton10, w.SpeedButton9, w.SpeedButton8, w.SpeedButton7, w.SpeedButton6})
@@ -175,6 +178,10 @@ void MainFormStartUp::menuShortcuts_data() {
   QTest::newRow("next error") << "mNextError" << Ui(Txt::MenuNextError) << QKeySequence(Qt::Key_F8);
   QTest::newRow("previous error") << "mPreviousError" << Ui(Txt::MenuPreviousError)
                                   << QKeySequence(Qt::SHIFT | Qt::Key_F8);
+  QTest::newRow("run") << "mRun" << Ui(Txt::MachineRun) << QKeySequence(Qt::Key_F5);
+  QTest::newRow("step") << "mStep" << Ui(Txt::MachineStep) << QKeySequence(Qt::Key_F10);
+  QTest::newRow("stop") << "mStop" << Ui(Txt::MachineStop) << QKeySequence(Qt::SHIFT | Qt::Key_F5);
+  QTest::newRow("reset") << "mReset" << Ui(Txt::MachineReset) << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F5);
 }
 
 void MainFormStartUp::menuShortcuts() {
