@@ -1,6 +1,8 @@
 // Takes the pictures of the window for docs/ and the README, on whatever platform Qt runs on
-// (QT_QPA_PLATFORM=offscreen needs no display): the listing after an assembly, with its code
-// column lined up, and an error line of "[ 디버깅 ]" that led to its source line.
+// (QT_QPA_PLATFORM=offscreen needs no display): the window after assembling the textbook's program
+// of three control sections, with its blocks and sections page and the machine's page after a few
+// steps; the listing after an assembly, with its code column lined up; and an error line of
+// "[ 디버깅 ]" that led to its source line.
 //   window_screenshots OUTPUT_FOLDER
 #include <QApplication>
 #include <QDir>
@@ -66,6 +68,20 @@ int main(int argc, char** argv) {
   QDir::setCurrent(dir.path());
   QFile::copy(QStringLiteral(SICXE_SOURCE_DIR "/examples/OPTABLE.tab"), "OPTABLE.tab");
   bool ok = true;
+  {
+    PicturePlatform platform;
+    platform.source = QStringLiteral(SICXE_SOURCE_DIR "/examples/sections.sxe");
+    TMainForm form(platform);
+    form.show();
+    form.mOpenFile->trigger();
+    form.SpeedButton10->click();
+    form.SpeedButton9->click();
+    form.mReset->trigger();
+    for (int i = 0; i < 3; ++i) form.mStep->trigger();
+    form.PageControl1->setCurrentWidget(form.BLOCK_TABLE);
+    form.PageControl3->setCurrentWidget(form.TabSheet3);
+    ok &= Save(form, out.filePath("workbench.png"));
+  }
   {
     PicturePlatform platform;
     platform.source = QStringLiteral(SICXE_SOURCE_DIR "/examples/copy.sxe");
