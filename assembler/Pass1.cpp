@@ -118,6 +118,18 @@ void DefineLabel(Workspace& ws) {
   AddSymbol(ws, ws.CurLabel);
 }
 
+// With blocks, ORG or sections the counter alone does not see where the program ends: each
+// section, laid out, must end inside the memory too.
+void CheckSectionsEnd(Workspace& ws, Pass1State& st) {
+  if (!ws.Layout.structured) return;
+  for (const ControlSection& s : ws.Layout.sections) {
+    const std::int64_t end = std::int64_t{s.start} + s.Length();
+    if (st.overflowReported || end <= kMemoryEnd) continue;
+    st.overflowReported = true;
+    ReportError(ws, std::string(Txt::MemoryOverflow) + ToHexText(static_cast<std::int32_t>(end), 4));
+  }
+}
+
 }  // namespace
 
 void AssemblePass1(Workspace& ws) {
@@ -208,6 +220,7 @@ void AssemblePass1(Workspace& ws) {
   PlaceLiteralPool(ws);
   FinishLayout(ws);
   CheckMemoryEnd(ws, st);
+  CheckSectionsEnd(ws, st);
   ws.MessageWindow.Append(std::string(Txt::ErrorTotal) + ToDecText(ws.ErrorCount) + std::string(Txt::ErrorTotalSuffix));
   if (ws.ErrorCount == 0) ws.Pass1Ok = true;
   // Blocks, ORG and sections: the layout has the length (FinishLayout); else the counter tells it.

@@ -95,6 +95,8 @@ TEST_F(RealStyles, FaultsAreRefusedOnTheirLine) {
        Err(2, "RESW" + std::string(Txt::SizeOutOfRange) + "-1")},
       {"location past FFFFF", "P START FFFF0\nV RESB 100\n RSUB\n END\n",
        Err(2, std::string(Txt::MemoryOverflow) + "100054")},
+      {"a program block that ends past FFFFF", "P START FFFF0\n LDA #1\n USE DATA\nV RESB 32\n END\n",
+       Err(5, std::string(Txt::MemoryOverflow) + "100013")},
       {"start address past FFFFF, with nothing after it", "P START 100000\n END\n",
        Err(1, std::string(Txt::MemoryOverflow) + "100000")},
       {"END naming a value that is no address", "P START 0\nNEG EQU -1\n RSUB\n END NEG\n",
