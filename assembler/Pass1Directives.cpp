@@ -17,10 +17,8 @@
 
 namespace {
 
-constexpr std::uint32_t kLastAddress = 0xFFFFF;  // the 1 MB machine's last byte
-
-constexpr std::size_t kExternalNameMax = 6;  // the columns a D or R record gives a name
-constexpr std::int64_t kMemoryLast = 0xFFFFF;
+constexpr std::size_t kExternalNameMax = 6;    // the columns a D or R record gives a name
+constexpr std::int64_t kMemoryLast = 0xFFFFF;  // the 1 MB machine's last byte
 constexpr std::int64_t kMemoryEnd = 0x100000;  // one past the last byte of the 1 MB machine
 
 std::uint32_t Hex(std::string_view text) {
@@ -85,7 +83,7 @@ Pass1Outcome Pass1Start(Workspace& ws, Pass1Statement& s) {
   ws.StartAddr = HexCalc(ws, start, "0000", '+');
   // A program cannot begin past the machine's last byte; the rest of the pass counts from 0 so
   // that this one cause gives one error.
-  if (std::uint32_t first; ParseHex32(ws.StartAddr, first) && first > kLastAddress) {
+  if (std::uint32_t first; ParseHex32(ws.StartAddr, first) && first > kMemoryLast) {
     ReportError(ws, std::string(Txt::MemoryOverflow) + ws.StartAddr);
     ws.StartAddr = "0000";
   }
