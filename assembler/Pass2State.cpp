@@ -75,8 +75,11 @@ void CollectText(Workspace& ws, Pass2State& st) {
 
 void CollectLiteral(Workspace& ws, Pass2State& st, std::string_view raw, std::size_t index) {
   ws.LocCtr = Located(ws, st, ws.LocSpace.Line(index));
-  const std::size_t tab = raw.rfind('\t');
-  ws.CurObjCode.assign(tab == std::string_view::npos ? std::string_view() : raw.substr(tab + 1));
+  // The value is the line's last field, read from the whole line: a long literal's line is longer
+  // than the part of a line that Line gives back.
+  const std::string_view whole = ws.InterWindow.FullLine(index);
+  const std::size_t tab = whole.rfind('\t');
+  ws.CurObjCode.assign(tab == std::string_view::npos ? std::string_view() : whole.substr(tab + 1));
   // "=*" holds the address of the statement that used it: like a WORD of a label, the whole word
   // moves with the program.
   if (LiteralName(raw) == kLocationLiteral) AddModRecord(ws, ws.LocCtr, "06", "");

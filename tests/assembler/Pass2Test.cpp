@@ -86,6 +86,22 @@ TEST_F(SecondPass, LongConstantIsSplitIntoRecordsAtTheirOwnAddresses) {
                      "T01002F0D" + b30.substr(0, 20) + "4F0000", "E00FFF0"}));
 }
 
+// A pool line holds the literal and then its value in hex: for a literal of 2 100 characters that
+// is longer than the part of a line read back, and the value must still come whole.
+TEST_F(SecondPass, LongLiteralKeepsItsWholeValue) {
+  BothPasses({"P START 0", " LDA =C'" + std::string(2100, 'A') + "'", " END"});
+  std::string code;
+  for (const std::string& record : Lines(ws.ObjectWindow)) {
+    if (record[0] != 'T') continue;
+    EXPECT_LE(record.size(), 69u) << record;
+    EXPECT_EQ(std::stoul(record.substr(7, 2), nullptr, 16) * 2, record.size() - 9) << record;
+    code += record.substr(9);
+  }
+  std::string literal;
+  for (int i = 0; i < 2100; ++i) literal += "41";
+  EXPECT_EQ(code, "032000" + literal);
+}
+
 TEST_F(SecondPass, LiteralPoolsJoinTheTextRecord) {
   BothPasses({"P START 0", " LDA =C'EOF'", " LTORG", " LDA =X'05'", " END P"});
   EXPECT_EQ(Lines(ws.ListWindow), (Strings{"0000 \tP START 0", "0000\t LDA =C'EOF'\t\t\t032000", "\t LTORG\t\t\t\t",
