@@ -35,8 +35,9 @@ class TextTableModel;
 
 /// The workbench: the source editor, the four tables, the intermediate text, the listing, the
 /// object program and the two logs in one window, over the one workspace the passes work on.
-/// Components carry the names the rest of the program knows them by; tests reach them as a
-/// form's published fields.
+/// Components carry the names the rest of the program knows them by. They are the window's own:
+/// from outside (tests, benchmark, screenshots) they are found by those names as object names
+/// (MainFormWidgets), as an accessibility tool or a UI script finds them.
 class TMainForm : public QMainWindow {
   Q_OBJECT
  public:
@@ -59,41 +60,6 @@ class TMainForm : public QMainWindow {
   /// the file on disk is no longer that one.
   FileStamp FileOnDisk;
   QString FileOnDiskName;
-
-  // Components.
-  QToolBar* ToolBar1;
-  QToolButton *SpeedButton2, *SpeedButton3, *SaveAsButton, *NewFileButton, *SpeedButton5, *SpeedButton10, *SpeedButton9,
-      *SpeedButton8, *SpeedButton7, *SpeedButton6;
-  QLabel* StatusPanels[5];
-  QWidget* Panel1;
-  QTabWidget* PageControl1;
-  QWidget *TabSheet1, *SYM_TABLE, *OP_TABLE, *TabSheet2;
-  /// The page of program blocks (BLKtab) and control sections (SECtab) as the last pass 1 laid
-  /// them out.
-  QWidget* BLOCK_TABLE;
-  QTableView *BLKtab, *SECtab;
-  QSplitter* Splitter1;
-  QSplitter* Panel2;
-  QTabWidget *PageControl2, *PageControl3;
-  QWidget *TabSheet4, *TabSheet5, *TabSheet8, *TabSheet6, *TabSheet3, *TabSheet7;
-  QTableView *SYMtab, *OPtab, *LTtab, *MRtab;
-  QPlainTextEdit *Memo1, *EditWindow, *LocSpace, *InterWindow, *MessageWindow;
-  /// The long read-only texts, laid out only where they are in view.
-  LineView *ListWindow, *ObjectWindow, *Memo2;
-  QComboBox* DriveComboBox1;
-  QListWidget* DirectoryListBox1;
-  QListWidget* FileListBox1;
-  QComboBox* FilterComboBox1;
-  QAction *mNewFile, *mOpenFile, *mSaveFile, *mSaveAsFile, *mReloadFile, *mPrintSetup, *mPrint, *mExit;
-  QAction *mCut, *mCopy, *mPaste, *mDelete, *mSelectAll, *mSearch, *mSerchNext, *mMakeOPtab, *mHelp;
-  /// The machine's page in PageControl2 and its menu's commands.
-  MachinePage* MachinePage1 = nullptr;
-  QAction *mRun, *mStep, *mStop, *mReset;
-  QAction *mNextError, *mPreviousError;
-  TFindDialog* FindDialog1;
-  QClipboard* Clipboard;
-  QDialog* AboutDlg = nullptr;
-  QDialog* Form3 = nullptr;
 
   // Handlers.
   void FormCreate();
@@ -157,6 +123,41 @@ class TMainForm : public QMainWindow {
   void closeEvent(QCloseEvent* event) override;
 
  private:
+  // Components, each under its object name.
+  QToolBar* ToolBar1;
+  QToolButton *SpeedButton2, *SpeedButton3, *SaveAsButton, *NewFileButton, *SpeedButton5, *SpeedButton10, *SpeedButton9,
+      *SpeedButton8, *SpeedButton7, *SpeedButton6;
+  QLabel* StatusPanels[5];
+  QWidget* Panel1;
+  QTabWidget* PageControl1;
+  QWidget *TabSheet1, *SYM_TABLE, *OP_TABLE, *TabSheet2;
+  /// The page of program blocks (BLKtab) and control sections (SECtab) as the last pass 1 laid
+  /// them out.
+  QWidget* BLOCK_TABLE;
+  QTableView *BLKtab, *SECtab;
+  QSplitter* Splitter1;
+  QSplitter* Panel2;
+  QTabWidget *PageControl2, *PageControl3;
+  QWidget *TabSheet4, *TabSheet5, *TabSheet8, *TabSheet6, *TabSheet3, *TabSheet7;
+  QTableView *SYMtab, *OPtab, *LTtab, *MRtab;
+  QPlainTextEdit *Memo1, *EditWindow, *LocSpace, *InterWindow, *MessageWindow;
+  /// The long read-only texts, laid out only where they are in view.
+  LineView *ListWindow, *ObjectWindow, *Memo2;
+  QComboBox* DriveComboBox1;
+  QListWidget* DirectoryListBox1;
+  QListWidget* FileListBox1;
+  QComboBox* FilterComboBox1;
+  QAction *mNewFile, *mOpenFile, *mSaveFile, *mSaveAsFile, *mReloadFile, *mPrintSetup, *mPrint, *mExit;
+  QAction *mCut, *mCopy, *mPaste, *mDelete, *mSelectAll, *mSearch, *mSerchNext, *mMakeOPtab, *mHelp;
+  /// The machine's page in PageControl2 and its menu's commands.
+  MachinePage* MachinePage1 = nullptr;
+  QAction *mRun, *mStep, *mStop, *mReset;
+  QAction *mNextError, *mPreviousError;
+  TFindDialog* FindDialog1;
+  QClipboard* Clipboard;
+  QDialog* AboutDlg = nullptr;
+  QDialog* Form3 = nullptr;
+
   /// Every action of the window, one row each: menu item, tool button, shortcut and handler.
   static const std::vector<WindowAction>& Actions();
   void CreateActions();

@@ -10,8 +10,8 @@ struct MachineFixture : MainFormFixture {
   void Assemble(const QByteArray& source) {
     WriteBytes(Path("prog.sxe"), source);
     platform.openNames = {Path("prog.sxe")};
-    form->mOpenFile->trigger();
-    QTest::mouseClick(form->SpeedButton10, Qt::LeftButton);
-    QTest::mouseClick(form->SpeedButton9, Qt::LeftButton);
+    ui().mOpenFile->trigger();
+    QTest::mouseClick(ui().SpeedButton10, Qt::LeftButton);
+    QTest::mouseClick(ui().SpeedButton9, Qt::LeftButton);
   }
 };

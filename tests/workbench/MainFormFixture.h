@@ -11,6 +11,7 @@
 #include "Cp949.h"
 #include "FontTable.h"
 #include "LineView.h"
+#include "MainFormWidgets.h"
 #include "ScriptedWorkbenchPlatform.h"
 #include "Unit1.h"
 
@@ -47,8 +48,10 @@ struct MainFormFixture {
     QDir::setCurrent(dir.path());
     if (withOpTable) CopyExampleOpTable(dir.path());
     form = std::make_unique<TMainForm>(platform);
+    widgets = std::make_unique<MainFormWidgets>(*form);
   }
   ~MainFormFixture() {
+    widgets.reset();
     form.reset();
     QDir::setCurrent(previous);
   }
@@ -59,11 +62,14 @@ struct MainFormFixture {
     return QTest::qWaitForWindowActive(form.get());
   }
   QString Path(const QString& name) const { return QDir(dir.path()).filePath(name); }
-  QString Editor() const { return form->EditWindow->toPlainText(); }
-  bool Modified() const { return form->EditWindow->document()->isModified(); }
+  /// The window's widgets, by their object names.
+  MainFormWidgets& ui() const { return *widgets; }
+  QString Editor() const { return ui().EditWindow->toPlainText(); }
+  bool Modified() const { return ui().EditWindow->document()->isModified(); }
 
   QString previous;
   QTemporaryDir dir;
   ScriptedWorkbenchPlatform platform;
   std::unique_ptr<TMainForm> form;
+  std::unique_ptr<MainFormWidgets> widgets;
 };

@@ -24,11 +24,11 @@ void MachinePageTest::copyRunsReadingF1AndWritingDevice05() {
   MachineFixture f;
   f.Assemble(ReadBytes(QStringLiteral(SICXE_SOURCE_DIR "/examples/copy.sxe")));
   WriteBytes(f.Path("F1.dev"), QByteArray("HELLO\0WORLD\0\0", 13));
-  TMainForm& w = *f.form;
-  w.mRun->trigger();
-  QCOMPARE(w.PageControl2->currentWidget(), w.MachinePage1);
-  QTRY_VERIFY_WITH_TIMEOUT(!w.MachinePage1->Running(), 20000);
-  MachinePage& page = *w.MachinePage1;
+  MainFormWidgets& ui = f.ui();
+  ui.mRun->trigger();
+  QCOMPARE(ui.PageControl2->currentWidget(), ui.MachinePage1);
+  QTRY_VERIFY_WITH_TIMEOUT(!ui.MachinePage1->Running(), 20000);
+  MachinePage& page = *ui.MachinePage1;
   QVERIFY2(page.StatusLabel->text().startsWith(Ui(Txt::ProgramEnded)), qPrintable(page.StatusLabel->text()));
   QCOMPARE(ReadBytes(f.Path("05.dev")), QByteArray("HELLOWORLDEOF"));
   QCOMPARE(page.RegisterView->item(7, 0)->text(), QStringLiteral("FFFFFF"));  // PC: returned to the first L
@@ -37,9 +37,9 @@ void MachinePageTest::copyRunsReadingF1AndWritingDevice05() {
   QVERIFY(page.DeviceView->toPlainText().contains(Ui(Txt::DeviceReadSoFar) + QStringLiteral("HELLO.WORLD..")));
 
   // Run again from the start: the devices start over and give the same output.
-  w.mReset->trigger();
+  ui.mReset->trigger();
   QCOMPARE(page.RegisterView->item(7, 0)->text(), QStringLiteral("000000"));
-  w.mRun->trigger();
+  ui.mRun->trigger();
   QTRY_VERIFY_WITH_TIMEOUT(!page.Running(), 20000);
   QCOMPARE(ReadBytes(f.Path("05.dev")), QByteArray("HELLOWORLDEOF"));
 }
@@ -49,10 +49,11 @@ void MachinePageTest::breakpointOnAListingLineThenStep() {
   f.Assemble(ReadBytes(QStringLiteral(SICXE_SOURCE_DIR "/examples/copy.sxe")));
   WriteBytes(f.Path("F1.dev"), QByteArray("AB\0\0", 4));
   TMainForm& w = *f.form;
-  MachinePage& page = *w.MachinePage1;
-  w.PageControl2->setCurrentWidget(&page);
+  MainFormWidgets& ui = f.ui();
+  MachinePage& page = *ui.MachinePage1;
+  ui.PageControl2->setCurrentWidget(&page);
   w.show();
-  w.mReset->trigger();
+  ui.mReset->trigger();
   // RD INPUT is at 1046 (RDREC at 1036: CLEAR X, CLEAR A, CLEAR S, +LDT, TD, JEQ).
   const int line = page.ListingLineOf(0x1046);
   QVERIFY(line > 0);
@@ -64,22 +65,22 @@ void MachinePageTest::breakpointOnAListingLineThenStep() {
   QTest::mouseDClick(page.ListingView->viewport(), Qt::LeftButton, {}, at);
   QVERIFY(item->text().startsWith(QStringLiteral("\u25CF")));
 
-  w.mRun->trigger();
+  ui.mRun->trigger();
   QTRY_VERIFY_WITH_TIMEOUT(!page.Running(), 20000);
   QCOMPARE(page.StatusLabel->text().left(Ui(Txt::BreakpointReached).size()), Ui(Txt::BreakpointReached));
   QCOMPARE(page.RegisterView->item(7, 0)->text(), QStringLiteral("001046"));
   QCOMPARE(page.ListingView->currentRow(), line);
-  QCOMPARE(w.EditWindow->textCursor().selectedText(), QStringLiteral("\tRD\tINPUT"));
+  QCOMPARE(ui.EditWindow->textCursor().selectedText(), QStringLiteral("\tRD\tINPUT"));
 
-  w.mStep->trigger();  // RD: A gets the first byte
+  ui.mStep->trigger();  // RD: A gets the first byte
   QCOMPARE(page.RegisterView->item(7, 0)->text(), QStringLiteral("001049"));
   QCOMPARE(page.RegisterView->item(0, 0)->text(), QStringLiteral("000041"));
   QCOMPARE(page.ListingView->currentRow(), page.ListingLineOf(0x1049));
-  QCOMPARE(w.EditWindow->textCursor().selectedText(), QStringLiteral("\tCOMPR\tA,S"));
+  QCOMPARE(ui.EditWindow->textCursor().selectedText(), QStringLiteral("\tCOMPR\tA,S"));
 
   // Memory around a typed address: RETADR (0030) holds the first L, FFFFFF; the record buffer at
   // 0036 holds "A".
-  w.mRun->trigger();  // stops at RD again, for the second byte
+  ui.mRun->trigger();  // stops at RD again, for the second byte
   QTRY_VERIFY_WITH_TIMEOUT(!page.Running(), 20000);
   page.AddressEdit->setText(QStringLiteral("00036"));
   QVERIFY2(page.MemoryView->toPlainText().contains(QStringLiteral("000030  FF FF FF 00 00 00[41")),
@@ -90,9 +91,10 @@ void MachinePageTest::stopEndsAnEndlessRunAndTheStepLimitHoldsIt() {
   MachineFixture f;
   f.Assemble("LOOP\tSTART\t0\nNEXT\tTIXR\tT\n\tJ\tNEXT\n\tEND\tNEXT\n");
   TMainForm& w = *f.form;
-  MachinePage& page = *w.MachinePage1;
+  MainFormWidgets& ui = f.ui();
+  MachinePage& page = *ui.MachinePage1;
   w.show();
-  w.mRun->trigger();
+  ui.mRun->trigger();
   QTest::qWait(100);
   QVERIFY2(page.Running(), qPrintable(page.StatusLabel->text()));  // the window answers during the run
   QVERIFY(page.StopButton->isEnabled());

@@ -116,16 +116,16 @@ void MainFormAccess::textAndCaretAreExposed() {
   QFETCH(QString, box);
   MainFormFixture f;
   f.platform.openNames = {QStringLiteral(SICXE_SOURCE_DIR "/examples/copy.sxe")};
-  f.form->mOpenFile->trigger();
+  f.ui().mOpenFile->trigger();
   QVERIFY(f.ShowActive());
-  QTest::mouseClick(f.form->SpeedButton10, Qt::LeftButton);
-  QTest::mouseClick(f.form->SpeedButton9, Qt::LeftButton);
+  QTest::mouseClick(f.ui().SpeedButton10, Qt::LeftButton);
+  QTest::mouseClick(f.ui().SpeedButton9, Qt::LeftButton);
   auto* b = f.form->findChild<QWidget*>(box);
   QVERIFY(b);
   auto* edit = qobject_cast<QPlainTextEdit*>(b);
   auto* view = qobject_cast<LineView*>(b);
   QVERIFY(edit || view);
-  for (QTabWidget* pages : {f.form->PageControl2, f.form->PageControl3})
+  for (QTabWidget* pages : {f.ui().PageControl2, f.ui().PageControl3})
     if (pages->indexOf(b->parentWidget()) >= 0) pages->setCurrentWidget(b->parentWidget());
   b->setFocus();
   QTest::keyClick(b, Qt::Key_Down);

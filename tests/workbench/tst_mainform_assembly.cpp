@@ -52,22 +52,22 @@ struct Reference {
 };
 
 // Every box shows its buffer, every grid rows 0 to 99 of its table, as the core left them.
-void CompareWithReference(TMainForm& w, Workspace& ref) {
-  const std::pair<QWidget*, TextBuffer*> boxes[] = {{w.Memo1, &ref.Memo1},
-                                                    {w.EditWindow, &ref.EditWindow},
-                                                    {w.LocSpace, &ref.LocSpace},
-                                                    {w.InterWindow, &ref.InterWindow},
-                                                    {w.ListWindow, &ref.ListWindow},
-                                                    {w.ObjectWindow, &ref.ObjectWindow},
-                                                    {w.MessageWindow, &ref.MessageWindow},
-                                                    {w.Memo2, &ref.Memo2}};
+void CompareWithReference(MainFormWidgets& ui, Workspace& ref) {
+  const std::pair<QWidget*, TextBuffer*> boxes[] = {{ui.Memo1, &ref.Memo1},
+                                                    {ui.EditWindow, &ref.EditWindow},
+                                                    {ui.LocSpace, &ref.LocSpace},
+                                                    {ui.InterWindow, &ref.InterWindow},
+                                                    {ui.ListWindow, &ref.ListWindow},
+                                                    {ui.ObjectWindow, &ref.ObjectWindow},
+                                                    {ui.MessageWindow, &ref.MessageWindow},
+                                                    {ui.Memo2, &ref.Memo2}};
   for (const auto& [box, buffer] : boxes) {
     QString shown = BoxText(box);
-    if (box == w.EditWindow && shown.endsWith('\n')) shown.chop(1);  // as read from the file
+    if (box == ui.EditWindow && shown.endsWith('\n')) shown.chop(1);  // as read from the file
     QVERIFY2(shown == FromCp949(buffer->Text("\n")), qPrintable(box->objectName()));
   }
   const std::pair<QTableView*, TextTable*> grids[] = {
-      {w.SYMtab, &ref.SYMtab}, {w.OPtab, &ref.OPtab}, {w.LTtab, &ref.LTtab}, {w.MRtab, &ref.MRtab}};
+      {ui.SYMtab, &ref.SYMtab}, {ui.OPtab, &ref.OPtab}, {ui.LTtab, &ref.LTtab}, {ui.MRtab, &ref.MRtab}};
   for (const auto& [grid, table] : grids) {
     for (int c = 0; c < table->Columns(); ++c) {
       QCOMPARE(grid->model()->headerData(c, Qt::Horizontal).toString(), FromCp949(table->Cell(c, 0)));
@@ -84,121 +84,124 @@ QStringList Lines(QWidget* box) { return BoxText(box).split('\n'); }
 void MainFormAssembly::fullAssemblyShowsEveryProduct() {
   MainFormFixture f;
   TMainForm& w = *f.form;
+  MainFormWidgets& ui = f.ui();
   const QString source = QStringLiteral(SICXE_SOURCE_DIR "/examples/copy.sxe");
   f.platform.openNames = {source};
-  w.mOpenFile->trigger();
+  ui.mOpenFile->trigger();
   w.show();
-  w.PageControl1->setCurrentWidget(w.SYM_TABLE);
-  const QTextCursor cursor = w.EditWindow->textCursor();
+  ui.PageControl1->setCurrentWidget(ui.SYM_TABLE);
+  const QTextCursor cursor = ui.EditWindow->textCursor();
 
-  QTest::mouseClick(w.SpeedButton10, Qt::LeftButton);
+  QTest::mouseClick(ui.SpeedButton10, Qt::LeftButton);
   const QByteArray bytes = ReadBytes(source);
   Reference afterPass1(f.dir.path(), bytes.toStdString(), false);
-  CompareWithReference(w, afterPass1.ws);
-  QTest::mouseClick(w.SpeedButton9, Qt::LeftButton);
+  CompareWithReference(ui, afterPass1.ws);
+  QTest::mouseClick(ui.SpeedButton9, Qt::LeftButton);
   Reference ref(f.dir.path(), bytes.toStdString(), true);
   ref.ws.MessageWindow.Append(std::string(Txt::Pass2Succeeded) + ref.ws.ProgLength);  // the window's own line
-  CompareWithReference(w, ref.ws);
+  CompareWithReference(ui, ref.ws);
   QVERIFY(f.platform.Texts("message").isEmpty());
 
   // the textbook's object program
-  const QStringList object = Lines(w.ObjectWindow);
+  const QStringList object = Lines(ui.ObjectWindow);
   QVERIFY2(object.first().startsWith("HCOPY  000000001077"), qPrintable(object.first()));
   QCOMPARE(object.last(), QStringLiteral("E000000"));
   QVERIFY(object.contains("M00000705"));
-  QVERIFY(w.SYMtab->model()->match(w.SYMtab->model()->index(0, 0), Qt::DisplayRole, "RDREC").size() == 1);
+  QVERIFY(ui.SYMtab->model()->match(ui.SYMtab->model()->index(0, 0), Qt::DisplayRole, "RDREC").size() == 1);
 
   // the passes bring no page to the front and leave the editor as it was
-  QCOMPARE(w.PageControl1->currentWidget(), w.SYM_TABLE);
-  QCOMPARE(w.PageControl2->currentWidget(), w.TabSheet4);
-  QCOMPARE(w.PageControl3->currentWidget(), w.TabSheet7);
-  QCOMPARE(w.EditWindow->textCursor(), cursor);
+  QCOMPARE(ui.PageControl1->currentWidget(), ui.SYM_TABLE);
+  QCOMPARE(ui.PageControl2->currentWidget(), ui.TabSheet4);
+  QCOMPARE(ui.PageControl3->currentWidget(), ui.TabSheet7);
+  QCOMPARE(ui.EditWindow->textCursor(), cursor);
   QVERIFY(!f.Modified());
 }
 
 void MainFormAssembly::intermediateTextEditedBetweenPasses() {
   MainFormFixture f;
   TMainForm& w = *f.form;
+  MainFormWidgets& ui = f.ui();
   QVERIFY(f.ShowActive());
-  w.EditWindow->setFocus();
+  ui.EditWindow->setFocus();
   for (const char* line : {"prog\tstart\t0", "first\tlda\tfive", "\trsub", "five\tword\t5", "\tend\tfirst"}) {
-    QTest::keyClicks(w.EditWindow, line);
-    QTest::keyClick(w.EditWindow, Qt::Key_Return);
+    QTest::keyClicks(ui.EditWindow, line);
+    QTest::keyClick(ui.EditWindow, Qt::Key_Return);
   }
-  QTest::mouseClick(w.SpeedButton10, Qt::LeftButton);
-  const QStringList inter = Lines(w.InterWindow);
+  QTest::mouseClick(ui.SpeedButton10, Qt::LeftButton);
+  const QStringList inter = Lines(ui.InterWindow);
   const int row = int(inter.indexOf(QRegularExpression("^FIVE\\tWORD\\t5")));
-  QVERIFY2(row > 0, qPrintable(w.InterWindow->toPlainText()));
+  QVERIFY2(row > 0, qPrintable(ui.InterWindow->toPlainText()));
 
   // the user changes the constant in the intermediate text, then runs pass 2
-  w.PageControl2->setCurrentWidget(w.TabSheet5);
-  w.InterWindow->setFocus();
-  QTextCursor c(w.InterWindow->document()->findBlockByNumber(row));
+  ui.PageControl2->setCurrentWidget(ui.TabSheet5);
+  ui.InterWindow->setFocus();
+  QTextCursor c(ui.InterWindow->document()->findBlockByNumber(row));
   c.movePosition(QTextCursor::EndOfBlock);
-  w.InterWindow->setTextCursor(c);
-  QTest::keyClick(w.InterWindow, Qt::Key_Backspace);
-  QTest::keyClicks(w.InterWindow, "7");
-  QTest::mouseClick(w.SpeedButton9, Qt::LeftButton);
+  ui.InterWindow->setTextCursor(c);
+  QTest::keyClick(ui.InterWindow, Qt::Key_Backspace);
+  QTest::keyClicks(ui.InterWindow, "7");
+  QTest::mouseClick(ui.SpeedButton9, Qt::LeftButton);
 
-  QVERIFY2(w.ObjectWindow->toPlainText().contains("000007"), qPrintable(w.ObjectWindow->toPlainText()));
-  QVERIFY(!w.ObjectWindow->toPlainText().contains("000005"));
-  QVERIFY(w.ListWindow->toPlainText().contains("000007"));
+  QVERIFY2(ui.ObjectWindow->toPlainText().contains("000007"), qPrintable(ui.ObjectWindow->toPlainText()));
+  QVERIFY(!ui.ObjectWindow->toPlainText().contains("000005"));
+  QVERIFY(ui.ListWindow->toPlainText().contains("000007"));
   QCOMPARE(w.workspace().InterWindow.ReadLine(std::size_t(row)).back(), '7');
-  QCOMPARE(w.PageControl2->currentWidget(), w.TabSheet5);
+  QCOMPARE(ui.PageControl2->currentWidget(), ui.TabSheet5);
 }
 
 void MainFormAssembly::unreadableNumberLeavesWindowUsable() {
   MainFormFixture f;
   TMainForm& w = *f.form;
+  MainFormWidgets& ui = f.ui();
   QVERIFY(f.ShowActive());
-  w.EditWindow->setFocus();
+  ui.EditWindow->setFocus();
   const char* lines[] = {"prog\tstart\t0", "first\tlda\tbuf", "buf\tresw\t2z", "\tend\tfirst"};
   std::string source;
   for (const char* line : lines) {
-    QTest::keyClicks(w.EditWindow, line);
-    QTest::keyClick(w.EditWindow, Qt::Key_Return);
+    QTest::keyClicks(ui.EditWindow, line);
+    QTest::keyClick(ui.EditWindow, Qt::Key_Return);
     source += QString::fromLatin1(line).toUpper().toStdString() + "\n";
   }
-  QTest::mouseClick(w.SpeedButton10, Qt::LeftButton);
+  QTest::mouseClick(ui.SpeedButton10, Qt::LeftButton);
 
   Reference ref(f.dir.path(), source, false);
   QVERIFY2(!ref.thrown.empty(), "pass 1 should stop on RESW 2Z");
   QCOMPARE(f.platform.Texts("message"), QStringList{FromCp949(ref.thrown)});
   QCOMPARE(f.platform.shown[0].title, Ui(Txt::ErrorMessageTitle));
-  CompareWithReference(w, ref.ws);  // what the pass reached is shown
+  CompareWithReference(ui, ref.ws);  // what the pass reached is shown
   QVERIFY(!w.workspace().Pass1Ok);
 
   // the window goes on: the user mends the line and assembles again
-  QTextCursor c(w.EditWindow->document()->findBlockByNumber(2));
+  QTextCursor c(ui.EditWindow->document()->findBlockByNumber(2));
   c.movePosition(QTextCursor::EndOfBlock);
-  w.EditWindow->setTextCursor(c);
-  QTest::keyClick(w.EditWindow, Qt::Key_Backspace);
-  QTest::keyClick(w.EditWindow, Qt::Key_Backspace);
-  QTest::keyClicks(w.EditWindow, "3");
-  QTest::mouseClick(w.SpeedButton10, Qt::LeftButton);
-  QTest::mouseClick(w.SpeedButton9, Qt::LeftButton);
+  ui.EditWindow->setTextCursor(c);
+  QTest::keyClick(ui.EditWindow, Qt::Key_Backspace);
+  QTest::keyClick(ui.EditWindow, Qt::Key_Backspace);
+  QTest::keyClicks(ui.EditWindow, "3");
+  QTest::mouseClick(ui.SpeedButton10, Qt::LeftButton);
+  QTest::mouseClick(ui.SpeedButton9, Qt::LeftButton);
   QCOMPARE(f.platform.Texts("message").size(), 1);
   QVERIFY(w.workspace().Pass1Ok);
-  QVERIFY(w.ObjectWindow->toPlainText().startsWith("HPROG"));
+  QVERIFY(ui.ObjectWindow->toPlainText().startsWith("HPROG"));
 }
 
 QTEST_MAIN(MainFormAssembly)
 void MainFormAssembly::locationColumnScrollsWithTheIntermediateText() {
   MainFormFixture f;
-  TMainForm& w = *f.form;
+  MainFormWidgets& ui = f.ui();
   QVERIFY(f.ShowActive());
   QString source = "P START 0\n";
   for (int i = 0; i < 300; ++i) source += " RSUB\n";
-  w.EditWindow->setPlainText(source + " END\n");
-  QTest::mouseClick(w.SpeedButton10, Qt::LeftButton);
-  w.PageControl2->setCurrentWidget(w.TabSheet5);
-  QVERIFY(w.InterWindow->verticalScrollBar()->maximum() > 100);
-  w.InterWindow->verticalScrollBar()->setValue(120);
-  QCOMPARE(w.LocSpace->verticalScrollBar()->value(), 120);
+  ui.EditWindow->setPlainText(source + " END\n");
+  QTest::mouseClick(ui.SpeedButton10, Qt::LeftButton);
+  ui.PageControl2->setCurrentWidget(ui.TabSheet5);
+  QVERIFY(ui.InterWindow->verticalScrollBar()->maximum() > 100);
+  ui.InterWindow->verticalScrollBar()->setValue(120);
+  QCOMPARE(ui.LocSpace->verticalScrollBar()->value(), 120);
   // the top line shown is line 120, whose location is 3 * 119
-  QCOMPARE(w.LocSpace->cursorForPosition(QPoint(2, 2)).block().text(), QStringLiteral("0165"));
-  w.LocSpace->verticalScrollBar()->setValue(10);
-  QCOMPARE(w.InterWindow->verticalScrollBar()->value(), 10);
+  QCOMPARE(ui.LocSpace->cursorForPosition(QPoint(2, 2)).block().text(), QStringLiteral("0165"));
+  ui.LocSpace->verticalScrollBar()->setValue(10);
+  QCOMPARE(ui.InterWindow->verticalScrollBar()->value(), 10);
 }
 
 #include "tst_mainform_assembly.moc"

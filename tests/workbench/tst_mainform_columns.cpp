@@ -25,11 +25,11 @@ namespace {
 int TopLine(QPlainTextEdit* box) { return box->cursorForPosition(QPoint(1, 1)).blockNumber(); }
 
 /// The text of the location column beside the intermediate line that holds the given text.
-QString LocationBeside(TMainForm& w, const QString& interText) {
-  const QTextBlock block = w.InterWindow->document()->find(interText).block();
-  const QRect line = w.InterWindow->cursorRect(QTextCursor(block));
-  const QPoint at = w.LocSpace->viewport()->mapFromGlobal(w.InterWindow->viewport()->mapToGlobal(line.center()));
-  return w.LocSpace->cursorForPosition(QPoint(w.LocSpace->viewport()->width() - 2, at.y())).block().text();
+QString LocationBeside(MainFormWidgets& ui, const QString& interText) {
+  const QTextBlock block = ui.InterWindow->document()->find(interText).block();
+  const QRect line = ui.InterWindow->cursorRect(QTextCursor(block));
+  const QPoint at = ui.LocSpace->viewport()->mapFromGlobal(ui.InterWindow->viewport()->mapToGlobal(line.center()));
+  return ui.LocSpace->cursorForPosition(QPoint(ui.LocSpace->viewport()->width() - 2, at.y())).block().text();
 }
 
 enum class Scroll { CtrlEnd, PageDown, ArrowsDown, CtrlEndThenPageUp, Wheel, Find, ScrollBar, Cursor, InLocSpace };
@@ -61,53 +61,53 @@ void MainFormColumns::locationColumnFollowsEveryScroll_data() {
 void MainFormColumns::locationColumnFollowsEveryScroll() {
   QFETCH(Scroll, how);
   MainFormFixture f;
-  TMainForm& w = *f.form;
+  MainFormWidgets& ui = f.ui();
   f.platform.openNames = {QStringLiteral(SICXE_SOURCE_DIR "/examples/copy.sxe")};
-  w.mOpenFile->trigger();
+  ui.mOpenFile->trigger();
   QVERIFY(f.ShowActive());
-  QTest::mouseClick(w.SpeedButton10, Qt::LeftButton);
-  w.PageControl2->setCurrentWidget(w.TabSheet5);
-  QVERIFY(w.InterWindow->verticalScrollBar()->maximum() > 0);  // the text is longer than the box
-  w.InterWindow->setFocus();
+  QTest::mouseClick(ui.SpeedButton10, Qt::LeftButton);
+  ui.PageControl2->setCurrentWidget(ui.TabSheet5);
+  QVERIFY(ui.InterWindow->verticalScrollBar()->maximum() > 0);  // the text is longer than the box
+  ui.InterWindow->setFocus();
 
   switch (how) {
     case Scroll::CtrlEnd:
-      QTest::keyClick(w.InterWindow, Qt::Key_End, Qt::ControlModifier);
-      QCOMPARE(LocationBeside(w, QStringLiteral("OUTPUT\tBYTE\tX'05'")), QStringLiteral("1076"));
+      QTest::keyClick(ui.InterWindow, Qt::Key_End, Qt::ControlModifier);
+      QCOMPARE(LocationBeside(ui, QStringLiteral("OUTPUT\tBYTE\tX'05'")), QStringLiteral("1076"));
       break;
     case Scroll::PageDown:
-      QTest::keyClick(w.InterWindow, Qt::Key_PageDown);
-      QTest::keyClick(w.InterWindow, Qt::Key_PageDown);
+      QTest::keyClick(ui.InterWindow, Qt::Key_PageDown);
+      QTest::keyClick(ui.InterWindow, Qt::Key_PageDown);
       break;
     case Scroll::ArrowsDown:
-      for (int i = 0; i < 40; ++i) QTest::keyClick(w.InterWindow, Qt::Key_Down);
+      for (int i = 0; i < 40; ++i) QTest::keyClick(ui.InterWindow, Qt::Key_Down);
       break;
     case Scroll::CtrlEndThenPageUp:
-      QTest::keyClick(w.InterWindow, Qt::Key_End, Qt::ControlModifier);
-      QTest::keyClick(w.InterWindow, Qt::Key_PageUp);
+      QTest::keyClick(ui.InterWindow, Qt::Key_End, Qt::ControlModifier);
+      QTest::keyClick(ui.InterWindow, Qt::Key_PageUp);
       break;
-    case Scroll::Wheel: Wheel(w.InterWindow->viewport(), 3); break;
-    case Scroll::Find: QVERIFY(w.InterWindow->find(QStringLiteral("WLOOP\tTD"))); break;
-    case Scroll::ScrollBar: w.InterWindow->verticalScrollBar()->setValue(17); break;
+    case Scroll::Wheel: Wheel(ui.InterWindow->viewport(), 3); break;
+    case Scroll::Find: QVERIFY(ui.InterWindow->find(QStringLiteral("WLOOP\tTD"))); break;
+    case Scroll::ScrollBar: ui.InterWindow->verticalScrollBar()->setValue(17); break;
     case Scroll::Cursor:
-      w.InterWindow->setTextCursor(QTextCursor(w.InterWindow->document()->findBlockByNumber(45)));
-      w.InterWindow->ensureCursorVisible();
+      ui.InterWindow->setTextCursor(QTextCursor(ui.InterWindow->document()->findBlockByNumber(45)));
+      ui.InterWindow->ensureCursorVisible();
       break;
     case Scroll::InLocSpace:
-      w.LocSpace->setFocus();
-      QTest::keyClick(w.LocSpace, Qt::Key_End, Qt::ControlModifier);
+      ui.LocSpace->setFocus();
+      QTest::keyClick(ui.LocSpace, Qt::Key_End, Qt::ControlModifier);
       break;
   }
   QTest::qWait(1);
-  QVERIFY(TopLine(w.InterWindow) > 0);  // it did scroll
-  QCOMPARE(TopLine(w.LocSpace), TopLine(w.InterWindow));
+  QVERIFY(TopLine(ui.InterWindow) > 0);  // it did scroll
+  QCOMPARE(TopLine(ui.LocSpace), TopLine(ui.InterWindow));
   // every intermediate line in view has its own location beside it
   for (const char* line : {"EXIT\tSTX\tLENGTH", "RDREC\tCLEAR\tX", "COPY\tSTART\t0"}) {
-    const QTextBlock block = w.InterWindow->document()->find(QLatin1String(line)).block();
-    const QRect rect = w.InterWindow->cursorRect(QTextCursor(block));
-    if (rect.bottom() < 0 || rect.top() > w.InterWindow->viewport()->height()) continue;
-    QCOMPARE(LocationBeside(w, QLatin1String(line)),
-             w.LocSpace->document()->findBlockByNumber(block.blockNumber()).text());
+    const QTextBlock block = ui.InterWindow->document()->find(QLatin1String(line)).block();
+    const QRect rect = ui.InterWindow->cursorRect(QTextCursor(block));
+    if (rect.bottom() < 0 || rect.top() > ui.InterWindow->viewport()->height()) continue;
+    QCOMPARE(LocationBeside(ui, QLatin1String(line)),
+             ui.LocSpace->document()->findBlockByNumber(block.blockNumber()).text());
   }
 }
 
@@ -145,18 +145,19 @@ void MainFormColumns::tabStopsAreEightCells() {
 void MainFormColumns::listingCodeColumnLinesUpAndFits() {
   MainFormFixture f;
   TMainForm& w = *f.form;
+  MainFormWidgets& ui = f.ui();
   f.platform.openNames = {QStringLiteral(SICXE_SOURCE_DIR "/examples/copy.sxe")};
-  w.mOpenFile->trigger();
+  ui.mOpenFile->trigger();
   w.show();
   QVERIFY(QTest::qWaitForWindowExposed(&w));
   QCOMPARE(w.size(), QSize(783, 525));
-  QTest::mouseClick(w.SpeedButton10, Qt::LeftButton);
-  QTest::mouseClick(w.SpeedButton9, Qt::LeftButton);
-  w.PageControl2->setCurrentWidget(w.TabSheet8);
+  QTest::mouseClick(ui.SpeedButton10, Qt::LeftButton);
+  QTest::mouseClick(ui.SpeedButton9, Qt::LeftButton);
+  ui.PageControl2->setCurrentWidget(ui.TabSheet8);
   QSet<int> codeColumns;
   int rightmost = 0;
   int lines = 0;
-  LineView* list = w.ListWindow;
+  LineView* list = ui.ListWindow;
   for (int line = 0; line < list->lineCount(); ++line) {
     const QString text = list->line(line);
     const qsizetype code = text.lastIndexOf(QLatin1Char('\t')) + 1;
@@ -168,8 +169,8 @@ void MainFormColumns::listingCodeColumnLinesUpAndFits() {
   }
   QVERIFY(lines > 30);
   QCOMPARE(codeColumns.size(), 1);
-  QVERIFY2(rightmost < w.ListWindow->viewport()->width(),
-           qPrintable(QStringLiteral("%1 of %2").arg(rightmost).arg(w.ListWindow->viewport()->width())));
+  QVERIFY2(rightmost < ui.ListWindow->viewport()->width(),
+           qPrintable(QStringLiteral("%1 of %2").arg(rightmost).arg(ui.ListWindow->viewport()->width())));
 }
 
 QTEST_MAIN(MainFormColumns)

@@ -42,18 +42,18 @@ namespace {
 const QString kQuestionSuffix = Ui(Txt::AskSaveChangedText) + "\n\r\n\r" + Ui(Txt::AskSaveQuestion);
 
 // Types into the editor; a line feed is the Enter key.
-void Type(TMainForm& w, const char* keys) {
+void Type(MainFormWidgets& ui, const char* keys) {
   const QStringList lines = QString::fromLatin1(keys).split('\n');
   for (qsizetype i = 0; i < lines.size(); ++i) {
-    if (i > 0) QTest::keyClick(w.EditWindow, Qt::Key_Return);
-    QTest::keyClicks(w.EditWindow, lines[i]);
+    if (i > 0) QTest::keyClick(ui.EditWindow, Qt::Key_Return);
+    QTest::keyClicks(ui.EditWindow, lines[i]);
   }
 }
 
-QString TabTitle(TMainForm& w) { return w.PageControl2->tabText(w.PageControl2->indexOf(w.TabSheet4)); }
+QString TabTitle(MainFormWidgets& ui) { return ui.PageControl2->tabText(ui.PageControl2->indexOf(ui.TabSheet4)); }
 
-QString LastMessage(TMainForm& w) {
-  const QStringList lines = w.MessageWindow->toPlainText().split('\n');
+QString LastMessage(MainFormWidgets& ui) {
+  const QStringList lines = ui.MessageWindow->toPlainText().split('\n');
   return lines.value(lines.size() - 1);
 }
 
@@ -64,10 +64,11 @@ QString LineCount(int n) { return Ui(Txt::SourceLinesPrefix) + QString::number(n
 void MainFormDocuments::saveAsksForANameWhileUnnamed() {
   MainFormFixture f;
   TMainForm& w = *f.form;
-  Type(w, "lda");
+  MainFormWidgets& ui = f.ui();
+  Type(ui, "lda");
   f.platform.saveNames = {QString(), f.Path("first.sxe")};
 
-  QTest::mouseClick(w.SpeedButton3, Qt::LeftButton);  // cancelled
+  QTest::mouseClick(ui.SpeedButton3, Qt::LeftButton);  // cancelled
   QCOMPARE(f.platform.saveSetups.size(), std::size_t{1});
   const auto& setup = f.platform.saveSetups[0];
   QCOMPARE(setup.fileName, QStringLiteral("Noname01.sxe"));
@@ -79,19 +80,19 @@ void MainFormDocuments::saveAsksForANameWhileUnnamed() {
   QVERIFY(f.Modified());
   QVERIFY(!QFile::exists(f.Path("Noname01.sxe")));
 
-  Type(w, "\n");
-  QTest::mouseClick(w.SpeedButton3, Qt::LeftButton);  // named
+  Type(ui, "\n");
+  QTest::mouseClick(ui.SpeedButton3, Qt::LeftButton);  // named
   QCOMPARE(ReadBytes(f.Path("first.sxe")), QByteArray("LDA\r\n"));
   QVERIFY(!w.IsNewFile);
   QVERIFY(!f.Modified());
   QCOMPARE(w.FileName, f.Path("first.sxe"));
   // A name chosen on Save shows in the caption and on the page, as after Save As.
   QCOMPARE(w.windowTitle(), f.Path("first.sxe") + Ui(Txt::CaptionSuffix));
-  QCOMPARE(TabTitle(w), QStringLiteral("first.sxe"));
-  QVERIFY(w.FileListBox1->findItems("first.sxe", Qt::MatchExactly).size() == 1);  // list re-read
+  QCOMPARE(TabTitle(ui), QStringLiteral("first.sxe"));
+  QVERIFY(ui.FileListBox1->findItems("first.sxe", Qt::MatchExactly).size() == 1);  // list re-read
 
-  Type(w, "b");
-  w.mSaveFile->trigger();  // named now: no dialog
+  Type(ui, "b");
+  ui.mSaveFile->trigger();  // named now: no dialog
   QCOMPARE(f.platform.saveSetups.size(), std::size_t{2});
   QCOMPARE(ReadBytes(f.Path("first.sxe")), QByteArray("LDA\r\nB"));
   QCOMPARE(f.platform.unscripted, 0);
@@ -101,22 +102,23 @@ void MainFormDocuments::saveAsksForANameWhileUnnamed() {
 void MainFormDocuments::saveAsNamesTheDocumentAndPresetsTheNextSave() {
   MainFormFixture f;
   TMainForm& w = *f.form;
-  Type(w, "X");
+  MainFormWidgets& ui = f.ui();
+  Type(ui, "X");
   f.platform.saveNames = {QString(), f.Path("as.sxe"), QString()};
-  QTest::mouseClick(w.SaveAsButton, Qt::LeftButton);  // cancelled: nothing
+  QTest::mouseClick(ui.SaveAsButton, Qt::LeftButton);  // cancelled: nothing
   QCOMPARE(f.platform.saveSetups[0].fileName, QString());
   QVERIFY(f.Modified());
   QCOMPARE(w.FileName, QStringLiteral("Noname01.sxe"));
 
-  w.mSaveAsFile->trigger();
+  ui.mSaveAsFile->trigger();
   QCOMPARE(ReadBytes(f.Path("as.sxe")), QByteArray("X"));
   QVERIFY(!f.Modified());
   QVERIFY(w.IsNewFile);  // Save As leaves it
   QCOMPARE(w.FileName, f.Path("as.sxe"));
   QCOMPARE(w.windowTitle(), f.Path("as.sxe") + Ui(Txt::CaptionSuffix));
-  QCOMPARE(TabTitle(w), QStringLiteral("as.sxe"));
+  QCOMPARE(TabTitle(ui), QStringLiteral("as.sxe"));
 
-  w.mSaveFile->trigger();  // still unnamed: the dialog again, preset to the Save As name
+  ui.mSaveFile->trigger();  // still unnamed: the dialog again, preset to the Save As name
   QCOMPARE(f.platform.saveSetups.size(), std::size_t{3});
   QCOMPARE(f.platform.saveSetups[2].fileName, f.Path("as.sxe"));
 }
@@ -124,14 +126,15 @@ void MainFormDocuments::saveAsNamesTheDocumentAndPresetsTheNextSave() {
 void MainFormDocuments::newAfterOpenSavesWithoutDialog() {
   MainFormFixture f;
   TMainForm& w = *f.form;
+  MainFormWidgets& ui = f.ui();
   QVERIFY(WriteBytes(f.Path("a.sxe"), "LDA\r\n"));
   f.platform.openNames = {f.Path("a.sxe")};
-  w.mOpenFile->trigger();
-  QTest::mouseClick(w.NewFileButton, Qt::LeftButton);
+  ui.mOpenFile->trigger();
+  QTest::mouseClick(ui.NewFileButton, Qt::LeftButton);
   QCOMPARE(w.windowTitle(), "Noname01.sxe" + Ui(Txt::CaptionSuffix));
   QVERIFY(f.Editor().isEmpty());
-  Type(w, "rsub");
-  w.mSaveFile->trigger();
+  Type(ui, "rsub");
+  ui.mSaveFile->trigger();
   QCOMPARE(ReadBytes(f.Path("Noname01.sxe")), QByteArray("RSUB"));
   QVERIFY(f.platform.saveSetups.empty());
 }
@@ -154,17 +157,18 @@ void MainFormDocuments::questionBeforeNew() {
   QFETCH(bool, written);
   MainFormFixture f;
   TMainForm& w = *f.form;
-  Type(w, "lda");
+  MainFormWidgets& ui = f.ui();
+  Type(ui, "lda");
   w.workspace().MessageWindow.Append("seen");
   for (Answer a : answers) f.platform.answers.push_back(a);
   for (const QString& n : saveNames) f.platform.saveNames.push_back(n.isEmpty() ? QString() : f.Path(n));
 
-  w.mNewFile->trigger();
+  ui.mNewFile->trigger();
   QCOMPARE(f.platform.Texts("question"), QStringList{"Noname01.sxe" + kQuestionSuffix});
   QCOMPARE(f.platform.shown[0].title, Ui(Txt::AssemblerTitle));
   QCOMPARE(f.Editor().isEmpty(), emptied);
   QCOMPARE(f.Modified(), !emptied);
-  QCOMPARE(w.MessageWindow->toPlainText().isEmpty(), emptied);  // New clears the workspace
+  QCOMPARE(ui.MessageWindow->toPlainText().isEmpty(), emptied);  // New clears the workspace
   QCOMPARE(QFile::exists(f.Path("kept.sxe")), written);
   if (written) QCOMPARE(ReadBytes(f.Path("kept.sxe")), QByteArray("LDA"));
   QCOMPARE(f.platform.unscripted, 0);
@@ -197,13 +201,14 @@ void MainFormDocuments::closing() {
   QFETCH(bool, written);
   MainFormFixture f;
   TMainForm& w = *f.form;
+  MainFormWidgets& ui = f.ui();
   QVERIFY(f.ShowActive());
-  if (modified) Type(w, "j");
+  if (modified) Type(ui, "j");
   for (Answer a : answers) f.platform.answers.push_back(a);
   for (const QString& n : saveNames) f.platform.saveNames.push_back(n.isEmpty() ? QString() : f.Path(n));
 
   if (byExitKey)
-    QTest::keyClick(w.EditWindow, Qt::Key_X, Qt::AltModifier);
+    QTest::keyClick(ui.EditWindow, Qt::Key_X, Qt::AltModifier);
   else
     w.close();
   QCOMPARE(w.isVisible(), !closed);
@@ -228,17 +233,19 @@ void MainFormDocuments::openCountsLines() {
   QFETCH(int, lines);
   MainFormFixture f;
   TMainForm& w = *f.form;
+  MainFormWidgets& ui = f.ui();
   const QString path = f.Path("src.sic");
   QVERIFY(WriteBytes(path, bytes));
   w.workspace().ListWindow.Append("old listing");
   f.platform.openNames = {path};
-  QTest::mouseClick(w.SpeedButton2, Qt::LeftButton);
+  QTest::mouseClick(ui.SpeedButton2, Qt::LeftButton);
 
-  QCOMPARE(w.EditWindow->document()->blockCount() - (f.Editor().endsWith('\n') || f.Editor().isEmpty() ? 1 : 0), lines);
-  QCOMPARE(w.MessageWindow->toPlainText(), LineCount(lines));  // the workspace was cleared first
-  QVERIFY(w.ListWindow->toPlainText().isEmpty());
+  QCOMPARE(ui.EditWindow->document()->blockCount() - (f.Editor().endsWith('\n') || f.Editor().isEmpty() ? 1 : 0),
+           lines);
+  QCOMPARE(ui.MessageWindow->toPlainText(), LineCount(lines));  // the workspace was cleared first
+  QVERIFY(ui.ListWindow->toPlainText().isEmpty());
   QCOMPARE(w.windowTitle(), path + Ui(Txt::CaptionSuffix));
-  QCOMPARE(TabTitle(w), QStringLiteral("src.sic"));
+  QCOMPARE(TabTitle(ui), QStringLiteral("src.sic"));
   QVERIFY(!w.IsNewFile);
   QVERIFY(!f.Modified());
   QCOMPARE(QString::fromLatin1(w.workspace().EditWindow.Text("\n")), f.Editor().chopped(f.Editor().endsWith('\n')));
@@ -247,13 +254,14 @@ void MainFormDocuments::openCountsLines() {
 void MainFormDocuments::openCancelledCountsTheEditor() {
   MainFormFixture f;
   TMainForm& w = *f.form;
+  MainFormWidgets& ui = f.ui();
   f.platform.openNames = {QString(), QString()};
-  w.mOpenFile->trigger();
-  QCOMPARE(LastMessage(w), LineCount(0));
-  Type(w, "a\nb\n");
+  ui.mOpenFile->trigger();
+  QCOMPARE(LastMessage(ui), LineCount(0));
+  Type(ui, "a\nb\n");
   f.platform.answers = {Answer::No};
-  w.mOpenFile->trigger();
-  QCOMPARE(LastMessage(w), LineCount(2));
+  ui.mOpenFile->trigger();
+  QCOMPARE(LastMessage(ui), LineCount(2));
   QCOMPARE(f.Editor(), QStringLiteral("A\nB\n"));
   QVERIFY(f.Modified());
   QCOMPARE(w.windowTitle(), Ui(Txt::MainCaption));
@@ -263,23 +271,24 @@ void MainFormDocuments::openCancelledCountsTheEditor() {
 void MainFormDocuments::openUnreadableClearsAndReports() {
   MainFormFixture f;
   TMainForm& w = *f.form;
-  Type(w, "lda");
+  MainFormWidgets& ui = f.ui();
+  Type(ui, "lda");
   const QString missing = f.Path("missing.sxe");
   f.platform.answers = {Answer::No};
   f.platform.openNames = {missing};
-  w.mOpenFile->trigger();
+  ui.mOpenFile->trigger();
   QVERIFY(f.Editor().isEmpty());
   QVERIFY(!f.Modified());
   QCOMPARE(w.FileName, missing);
   QCOMPARE(w.windowTitle(), missing + Ui(Txt::CaptionSuffix));
   QVERIFY(w.IsNewFile);
-  QVERIFY(w.MessageWindow->toPlainText().isEmpty());  // no line-count line
+  QVERIFY(ui.MessageWindow->toPlainText().isEmpty());  // no line-count line
   const QStringList errors = f.platform.Texts("message");
   QCOMPARE(errors.size(), 1);
   QVERIFY2(errors[0].startsWith(Ui(Txt::FileReadFailed) + missing), qPrintable(errors[0]));
 
   // the window goes on
-  Type(w, "rsub");
+  Type(ui, "rsub");
   QCOMPARE(f.Editor(), QStringLiteral("RSUB"));
 }
 
@@ -298,26 +307,27 @@ void MainFormDocuments::refusedFileChangesNothing() {
   QFETCH(QString, message);
   MainFormFixture f;
   TMainForm& w = *f.form;
+  MainFormWidgets& ui = f.ui();
   QVERIFY(WriteBytes(f.Path("named.sxe"), "STA\r\n"));
   f.platform.openNames = {f.Path("named.sxe")};
-  w.mOpenFile->trigger();
-  Type(w, "lda");
+  ui.mOpenFile->trigger();
+  Type(ui, "lda");
   const QString path = f.Path("bad.bin");
   QVERIFY(WriteBytes(path, bytes));
   if (size) QVERIFY(QFile(path).resize(size));
 
   f.platform.answers = {Answer::No};
   f.platform.openNames = {path};
-  w.mOpenFile->trigger();
+  ui.mOpenFile->trigger();
   QCOMPARE(f.platform.Texts("message").size(), 1);
   QVERIFY2(f.platform.Texts("message")[0].startsWith(message + path), qPrintable(f.platform.Texts("message")[0]));
   QCOMPARE(f.Editor(), QStringLiteral("LDASTA\n"));
   QVERIFY(f.Modified());
   QCOMPARE(w.FileName, f.Path("named.sxe"));
-  QCOMPARE(TabTitle(w), QStringLiteral("named.sxe"));
+  QCOMPARE(TabTitle(ui), QStringLiteral("named.sxe"));
 
   // and a save still goes to the document's own file, never over the refused one
-  w.mSaveFile->trigger();
+  ui.mSaveFile->trigger();
   QCOMPARE(ReadBytes(f.Path("named.sxe")), QByteArray("LDASTA\r\n"));
   QCOMPARE(QFileInfo(path).size(), size ? size : bytes.size());
 }
@@ -340,25 +350,25 @@ void MainFormDocuments::savesInTheEncodingItRead() {
   QFETCH(QByteArray, original);
   QFETCH(QByteArray, saved);
   MainFormFixture f;
-  TMainForm& w = *f.form;
+  MainFormWidgets& ui = f.ui();
   QVERIFY(WriteBytes(f.Path("k.sxe"), original));
   f.platform.openNames = {f.Path("k.sxe")};
-  w.mOpenFile->trigger();
+  ui.mOpenFile->trigger();
   QVERIFY(f.platform.Texts("message").isEmpty());
-  w.EditWindow->moveCursor(QTextCursor::Start);
-  Type(w, "lda");
-  w.mSaveFile->trigger();
+  ui.EditWindow->moveCursor(QTextCursor::Start);
+  Type(ui, "lda");
+  ui.mSaveFile->trigger();
   QCOMPARE(ReadBytes(f.Path("k.sxe")), saved);
 }
 
 void MainFormDocuments::unencodableCharacterStopsTheSave() {
   MainFormFixture f;
-  TMainForm& w = *f.form;
+  MainFormWidgets& ui = f.ui();
   QVERIFY(WriteBytes(f.Path("c.sxe"), "LDA\r\n"));
   f.platform.openNames = {f.Path("c.sxe")};
-  w.mOpenFile->trigger();
-  w.EditWindow->insertPlainText(QString::fromUtf8("\xC3\xA9"));  // e acute: not in code page 949
-  w.mSaveFile->trigger();
+  ui.mOpenFile->trigger();
+  ui.EditWindow->insertPlainText(QString::fromUtf8("\xC3\xA9"));  // e acute: not in code page 949
+  ui.mSaveFile->trigger();
   const QStringList messages = f.platform.Texts("message");
   QCOMPARE(messages.size(), 1);
   QVERIFY2(messages[0].startsWith(Ui(Txt::CharNotEncodable) + f.Path("c.sxe")), qPrintable(messages[0]));
@@ -370,11 +380,12 @@ void MainFormDocuments::unencodableCharacterStopsTheSave() {
 void MainFormDocuments::failedWriteKeepsTextModified() {
   MainFormFixture f;
   TMainForm& w = *f.form;
-  Type(w, "x");
+  MainFormWidgets& ui = f.ui();
+  Type(ui, "x");
   QDir(f.dir.path()).mkdir("folder.sxe");
   f.platform.saveNames = {f.Path("folder.sxe")};
   f.platform.answers = {Answer::Yes};
-  w.mNewFile->trigger();  // the save fails: New goes no further
+  ui.mNewFile->trigger();  // the save fails: New goes no further
   QCOMPARE(f.platform.Texts("message").size(), 1);
   QVERIFY(f.platform.Texts("message")[0].startsWith(Ui(Txt::FileWriteFailed) + f.Path("folder.sxe")));
   QCOMPARE(f.Editor(), QStringLiteral("X"));
@@ -386,25 +397,26 @@ void MainFormDocuments::failedWriteKeepsTextModified() {
 void MainFormDocuments::browserListsAndOpens() {
   MainFormFixture f;
   TMainForm& w = *f.form;
+  MainFormWidgets& ui = f.ui();
   QVERIFY(WriteBytes(f.Path("prog.sic"), "RSUB\r\n"));
   QVERIFY(WriteBytes(f.Path("notes.txt"), "x"));
   f.form->show();
-  w.FilterComboBox1->setCurrentIndex(1);  // *.sic
+  ui.FilterComboBox1->setCurrentIndex(1);  // *.sic
   QStringList listed;
-  for (int i = 0; i < w.FileListBox1->count(); ++i) listed << w.FileListBox1->item(i)->text();
+  for (int i = 0; i < ui.FileListBox1->count(); ++i) listed << ui.FileListBox1->item(i)->text();
   QCOMPARE(listed, QStringList{"prog.sic"});
 
-  Type(w, "x");
+  Type(ui, "x");
   f.platform.answers = {Answer::No};
-  const QPoint at = w.FileListBox1->visualItemRect(w.FileListBox1->item(0)).center();
-  QTest::mouseClick(w.FileListBox1->viewport(), Qt::LeftButton, {}, at);
-  QTest::mouseDClick(w.FileListBox1->viewport(), Qt::LeftButton, {}, at);
+  const QPoint at = ui.FileListBox1->visualItemRect(ui.FileListBox1->item(0)).center();
+  QTest::mouseClick(ui.FileListBox1->viewport(), Qt::LeftButton, {}, at);
+  QTest::mouseDClick(ui.FileListBox1->viewport(), Qt::LeftButton, {}, at);
   const QString path = QDir(QDir::currentPath()).filePath("prog.sic");
   QCOMPARE(f.Editor(), QStringLiteral("RSUB\n"));
   QCOMPARE(w.FileName, path);
   QCOMPARE(w.windowTitle(), path + Ui(Txt::CaptionSuffix));
-  QCOMPARE(TabTitle(w), QStringLiteral("prog.sic"));
-  QCOMPARE(w.MessageWindow->toPlainText(), LineCount(1));
+  QCOMPARE(TabTitle(ui), QStringLiteral("prog.sic"));
+  QCOMPARE(ui.MessageWindow->toPlainText(), LineCount(1));
   QVERIFY(!w.IsNewFile);
   QCOMPARE(f.platform.unscripted, 0);
 }
@@ -412,45 +424,46 @@ void MainFormDocuments::browserListsAndOpens() {
 void MainFormDocuments::browserDoubleClickOnNothing() {
   MainFormFixture f;
   TMainForm& w = *f.form;
+  MainFormWidgets& ui = f.ui();
   f.form->show();
-  Type(w, "x");
+  Type(ui, "x");
   f.platform.answers = {Answer::No};
-  QTest::mouseDClick(w.FileListBox1->viewport(), Qt::LeftButton, {}, QPoint(5, 5));  // the list is empty
+  QTest::mouseDClick(ui.FileListBox1->viewport(), Qt::LeftButton, {}, QPoint(5, 5));  // the list is empty
   QVERIFY(f.Editor().isEmpty());
   QCOMPARE(w.windowTitle(), Ui(Txt::CaptionSuffix));
-  QCOMPARE(TabTitle(w), QString());
+  QCOMPARE(TabTitle(ui), QString());
   QCOMPARE(f.platform.Texts("message").size(), 1);
   QVERIFY(f.platform.Texts("message")[0].startsWith(Ui(Txt::FileReadFailed)));
 }
 
 void MainFormDocuments::openingBringsTheSourcePageToTheFront() {
   MainFormFixture f;
-  TMainForm& w = *f.form;
+  MainFormWidgets& ui = f.ui();
   QVERIFY(WriteBytes(f.Path("a.sxe"), "A\r\n"));
   QVERIFY(WriteBytes(f.Path("b.sxe"), "B\r\n"));
   f.form->show();
-  w.PageControl2->setCurrentWidget(w.TabSheet8);
+  ui.PageControl2->setCurrentWidget(ui.TabSheet8);
   f.platform.openNames = {f.Path("a.sxe")};
-  QTest::keyClick(w.ListWindow, Qt::Key_O, Qt::ControlModifier);
+  QTest::keyClick(ui.ListWindow, Qt::Key_O, Qt::ControlModifier);
   QCOMPARE(f.Editor(), QStringLiteral("A\n"));
-  QCOMPARE(w.PageControl2->currentWidget(), w.TabSheet4);
+  QCOMPARE(ui.PageControl2->currentWidget(), ui.TabSheet4);
 
   // from the browser, with the object program in front
-  w.PageControl2->setCurrentWidget(w.TabSheet6);
-  w.FilterComboBox1->setCurrentIndex(2);  // the list read again, with all files
-  w.FilterComboBox1->setCurrentIndex(0);
-  QListWidgetItem* item = w.FileListBox1->findItems("b.sxe", Qt::MatchExactly).value(0);
+  ui.PageControl2->setCurrentWidget(ui.TabSheet6);
+  ui.FilterComboBox1->setCurrentIndex(2);  // the list read again, with all files
+  ui.FilterComboBox1->setCurrentIndex(0);
+  QListWidgetItem* item = ui.FileListBox1->findItems("b.sxe", Qt::MatchExactly).value(0);
   QVERIFY(item);
-  w.FileListBox1->setCurrentItem(item);
-  QTest::mouseDClick(w.FileListBox1->viewport(), Qt::LeftButton, {}, w.FileListBox1->visualItemRect(item).center());
+  ui.FileListBox1->setCurrentItem(item);
+  QTest::mouseDClick(ui.FileListBox1->viewport(), Qt::LeftButton, {}, ui.FileListBox1->visualItemRect(item).center());
   QCOMPARE(f.Editor(), QStringLiteral("B\n"));
-  QCOMPARE(w.PageControl2->currentWidget(), w.TabSheet4);
+  QCOMPARE(ui.PageControl2->currentWidget(), ui.TabSheet4);
 
   // a cancelled dialog opens nothing and moves no page
-  w.PageControl2->setCurrentWidget(w.TabSheet5);
+  ui.PageControl2->setCurrentWidget(ui.TabSheet5);
   f.platform.openNames = {QString()};
-  w.mOpenFile->trigger();
-  QCOMPARE(w.PageControl2->currentWidget(), w.TabSheet5);
+  ui.mOpenFile->trigger();
+  QCOMPARE(ui.PageControl2->currentWidget(), ui.TabSheet5);
 }
 
 QTEST_MAIN(MainFormDocuments)

@@ -75,70 +75,70 @@ void MainFormEditing::typedSmallLettersBecomeCapitals() {
   QFETCH(QString, shown);
   MainFormFixture f;
   QVERIFY(f.ShowActive());
-  f.form->EditWindow->setFocus();
-  QTest::keyClicks(f.form->EditWindow, typed);
+  f.ui().EditWindow->setFocus();
+  QTest::keyClicks(f.ui().EditWindow, typed);
   QCOMPARE(f.Editor(), shown);
   QVERIFY(f.Modified());
   // only the editor does this
-  QTest::keyClicks(f.form->InterWindow, typed);
-  QCOMPARE(f.form->InterWindow->toPlainText(), typed);
+  QTest::keyClicks(f.ui().InterWindow, typed);
+  QCOMPARE(f.ui().InterWindow->toPlainText(), typed);
 }
 
 void MainFormEditing::pastedAndInputMethodTextKeepTheirLetters() {
   MainFormFixture f;
-  TMainForm& w = *f.form;
+  MainFormWidgets& ui = f.ui();
   QVERIFY(f.ShowActive());
-  w.EditWindow->setFocus();
+  ui.EditWindow->setFocus();
   QGuiApplication::clipboard()->setText("lda buf");
-  QTest::keyClick(w.EditWindow, Qt::Key_V, Qt::ControlModifier);
+  QTest::keyClick(ui.EditWindow, Qt::Key_V, Qt::ControlModifier);
   QCOMPARE(f.Editor(), QStringLiteral("lda buf"));
 
   const QString korean = QString::fromUtf8("\xED\x95\x9C") + "abc";
   QInputMethodEvent commit;
   commit.setCommitString(korean);
-  QApplication::sendEvent(w.EditWindow, &commit);
+  QApplication::sendEvent(ui.EditWindow, &commit);
   QCOMPARE(f.Editor(), "lda buf" + korean);
 }
 
 void MainFormEditing::editMenuFollowsKeyReleaseOnly() {
   MainFormFixture f;
-  TMainForm& w = *f.form;
+  MainFormWidgets& ui = f.ui();
   QVERIFY(f.ShowActive());
-  w.EditWindow->setFocus();
-  QTest::keyClicks(w.EditWindow, "lda buffer");
-  for (QAction* a : {w.mCut, w.mCopy, w.mDelete}) QVERIFY2(!a->isEnabled(), qPrintable(a->objectName()));
-  QVERIFY(!w.mPaste->isEnabled());  // the clipboard is empty
+  ui.EditWindow->setFocus();
+  QTest::keyClicks(ui.EditWindow, "lda buffer");
+  for (QAction* a : {ui.mCut, ui.mCopy, ui.mDelete}) QVERIFY2(!a->isEnabled(), qPrintable(a->objectName()));
+  QVERIFY(!ui.mPaste->isEnabled());  // the clipboard is empty
 
-  MouseSelect(w.EditWindow, 0, 3);
-  QCOMPARE(Selected(w.EditWindow), QStringLiteral("LDA"));
-  QVERIFY(!w.mCopy->isEnabled());  // a mouse selection changes nothing yet
+  MouseSelect(ui.EditWindow, 0, 3);
+  QCOMPARE(Selected(ui.EditWindow), QStringLiteral("LDA"));
+  QVERIFY(!ui.mCopy->isEnabled());  // a mouse selection changes nothing yet
   QGuiApplication::clipboard()->setText("x");
-  QVERIFY(!w.mPaste->isEnabled());
+  QVERIFY(!ui.mPaste->isEnabled());
 
-  QTest::keyClick(w.EditWindow, Qt::Key_Shift);  // any key released in the editor
-  for (QAction* a : {w.mCut, w.mCopy, w.mDelete, w.mPaste}) QVERIFY2(a->isEnabled(), qPrintable(a->objectName()));
+  QTest::keyClick(ui.EditWindow, Qt::Key_Shift);  // any key released in the editor
+  for (QAction* a : {ui.mCut, ui.mCopy, ui.mDelete, ui.mPaste}) QVERIFY2(a->isEnabled(), qPrintable(a->objectName()));
 
   // a mouse click that drops the selection, or a key released in another box, changes nothing
-  MouseSelect(w.EditWindow, 5, 5);
-  QVERIFY(!w.EditWindow->textCursor().hasSelection());
-  QTest::keyClick(w.InterWindow, Qt::Key_Shift);
-  QVERIFY(w.mCopy->isEnabled());
-  QTest::keyClick(w.EditWindow, Qt::Key_Shift);
-  QVERIFY(!w.mCopy->isEnabled());
+  MouseSelect(ui.EditWindow, 5, 5);
+  QVERIFY(!ui.EditWindow->textCursor().hasSelection());
+  QTest::keyClick(ui.InterWindow, Qt::Key_Shift);
+  QVERIFY(ui.mCopy->isEnabled());
+  QTest::keyClick(ui.EditWindow, Qt::Key_Shift);
+  QVERIFY(!ui.mCopy->isEnabled());
 }
 
 void MainFormEditing::disabledShortcutIsTakenUp() {
   MainFormFixture f;
-  TMainForm& w = *f.form;
+  MainFormWidgets& ui = f.ui();
   QVERIFY(f.ShowActive());
-  w.EditWindow->setFocus();
-  QTest::keyClicks(w.EditWindow, "lda");
-  MouseSelect(w.EditWindow, 0, 3);
-  QTest::keyClick(w.EditWindow, Qt::Key_X, Qt::ControlModifier);  // 잘라내기 is disabled
+  ui.EditWindow->setFocus();
+  QTest::keyClicks(ui.EditWindow, "lda");
+  MouseSelect(ui.EditWindow, 0, 3);
+  QTest::keyClick(ui.EditWindow, Qt::Key_X, Qt::ControlModifier);  // 잘라내기 is disabled
   QCOMPARE(f.Editor(), QStringLiteral("LDA"));
   QVERIFY(QGuiApplication::clipboard()->text().isEmpty());
-  QTest::keyClick(w.EditWindow, Qt::Key_Shift);
-  QTest::keyClick(w.EditWindow, Qt::Key_X, Qt::ControlModifier);
+  QTest::keyClick(ui.EditWindow, Qt::Key_Shift);
+  QTest::keyClick(ui.EditWindow, Qt::Key_X, Qt::ControlModifier);
   QVERIFY(f.Editor().isEmpty());
   QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("LDA"));
 }
@@ -173,36 +173,36 @@ void MainFormEditing::editCommandsActOnTheEditor() {
   QFETCH(QString, selection);
   QFETCH(QString, clipboard);
   MainFormFixture f;
-  TMainForm& w = *f.form;
+  MainFormWidgets& ui = f.ui();
   QVERIFY(f.ShowActive());
-  w.EditWindow->setFocus();
-  QTest::keyClicks(w.EditWindow, "lda buf");
-  for (int i = 0; i < 3; ++i) QTest::keyClick(w.EditWindow, Qt::Key_Left, Qt::ShiftModifier);
+  ui.EditWindow->setFocus();
+  QTest::keyClicks(ui.EditWindow, "lda buf");
+  for (int i = 0; i < 3; ++i) QTest::keyClick(ui.EditWindow, Qt::Key_Left, Qt::ShiftModifier);
   QGuiApplication::clipboard()->setText("old");
-  QTest::keyClick(w.EditWindow, Qt::Key_Shift);  // the items follow this release: all enabled
+  QTest::keyClick(ui.EditWindow, Qt::Key_Shift);  // the items follow this release: all enabled
 
-  w.ListWindow->setPlainText("LISTING");
-  w.PageControl2->setCurrentWidget(w.TabSheet8);
-  w.ListWindow->setFocus();
-  w.ListWindow->selectAll();
-  QTest::keyClick(w.ListWindow, Qt::Key(key), Qt::ControlModifier);
+  ui.ListWindow->setPlainText("LISTING");
+  ui.PageControl2->setCurrentWidget(ui.TabSheet8);
+  ui.ListWindow->setFocus();
+  ui.ListWindow->selectAll();
+  QTest::keyClick(ui.ListWindow, Qt::Key(key), Qt::ControlModifier);
 
   QCOMPARE(f.Editor(), editor);
-  QCOMPARE(Selected(w.EditWindow), selection);
+  QCOMPARE(Selected(ui.EditWindow), selection);
   QCOMPARE(QGuiApplication::clipboard()->text(), clipboard);
-  QCOMPARE(w.ListWindow->toPlainText(), QStringLiteral("LISTING"));
-  QCOMPARE(Selected(w.ListWindow), QStringLiteral("LISTING"));
-  QCOMPARE(w.PageControl2->currentWidget(), w.TabSheet8);
+  QCOMPARE(ui.ListWindow->toPlainText(), QStringLiteral("LISTING"));
+  QCOMPARE(Selected(ui.ListWindow), QStringLiteral("LISTING"));
+  QCOMPARE(ui.PageControl2->currentWidget(), ui.TabSheet8);
 }
 
 void MainFormEditing::altSSaves() {
   MainFormFixture f;
-  TMainForm& w = *f.form;
+  MainFormWidgets& ui = f.ui();
   QVERIFY(f.ShowActive());
-  w.InterWindow->setFocus();
-  QTest::keyClicks(w.EditWindow, "rsub");
+  ui.InterWindow->setFocus();
+  QTest::keyClicks(ui.EditWindow, "rsub");
   f.platform.saveNames = {f.Path("alt.sxe")};
-  QTest::keyClick(w.InterWindow, Qt::Key_S, Qt::AltModifier);
+  QTest::keyClick(ui.InterWindow, Qt::Key_S, Qt::AltModifier);
   QCOMPARE(ReadBytes(f.Path("alt.sxe")), QByteArray("RSUB"));
   QVERIFY(!QApplication::activePopupWidget());  // the menu "찾기(&S)" did not open
   QVERIFY(!f.Modified());
@@ -211,20 +211,21 @@ void MainFormEditing::altSSaves() {
 void MainFormEditing::findDialogIsModelessAndDoesNothing() {
   MainFormFixture f;
   TMainForm& w = *f.form;
+  MainFormWidgets& ui = f.ui();
   QVERIFY(f.ShowActive());
-  QTest::keyClicks(w.EditWindow, "lda lda");
-  w.mSearch->trigger();
-  TFindDialog* find = w.FindDialog1;
+  QTest::keyClicks(ui.EditWindow, "lda lda");
+  ui.mSearch->trigger();
+  TFindDialog* find = ui.FindDialog1;
   QVERIFY(find->isVisible());
   QVERIFY(!find->isModal());
   QVERIFY(find->Down->isChecked());
   find->FindText->setText("LDA");
-  const QTextCursor before = w.EditWindow->textCursor();
+  const QTextCursor before = ui.EditWindow->textCursor();
   QTest::mouseClick(find->FindButton, Qt::LeftButton);
-  QCOMPARE(w.EditWindow->textCursor(), before);
+  QCOMPARE(ui.EditWindow->textCursor(), before);
   QCOMPARE(f.Editor(), QStringLiteral("LDA LDA"));
 
-  w.mSearch->trigger();  // again while open: the same dialog, still showing
+  ui.mSearch->trigger();  // again while open: the same dialog, still showing
   QCOMPARE(w.findChildren<TFindDialog*>().size(), 1);
   QVERIFY(find->isVisible());
   QCOMPARE(find->FindText->text(), QStringLiteral("LDA"));
@@ -233,6 +234,7 @@ void MainFormEditing::findDialogIsModelessAndDoesNothing() {
 void MainFormEditing::helpAndOpTableDialogsAreModal() {
   MainFormFixture f;
   TMainForm& w = *f.form;
+  MainFormWidgets& ui = f.ui();
   auto* about = new TAboutDlg(&w);
   auto* form3 = new TForm3(
       f.platform, [&w] { w.ReloadOpTable(); }, &w);
@@ -244,7 +246,7 @@ void MainFormEditing::helpAndOpTableDialogsAreModal() {
     aboutModal = QApplication::activeModalWidget() == about;
     QTest::keyClick(about, Qt::Key_Return);
   });
-  QTest::keyClick(w.ListWindow, Qt::Key_F1);
+  QTest::keyClick(ui.ListWindow, Qt::Key_F1);
   QVERIFY(aboutModal);
   QVERIFY(!about->isVisible());
 
@@ -253,7 +255,7 @@ void MainFormEditing::helpAndOpTableDialogsAreModal() {
     form3Modal = QApplication::activeModalWidget() == form3;
     form3->reject();
   });
-  w.mMakeOPtab->trigger();
+  ui.mMakeOPtab->trigger();
   QVERIFY(form3Modal);
   QVERIFY(!form3->isVisible());
 }
@@ -261,11 +263,12 @@ void MainFormEditing::helpAndOpTableDialogsAreModal() {
 void MainFormEditing::opTableReloadRefreshesTheGrid() {
   MainFormFixture f(false);
   TMainForm& w = *f.form;
-  QVERIFY(w.OPtab->model()->index(0, 0).data().toString().isEmpty());
+  MainFormWidgets& ui = f.ui();
+  QVERIFY(ui.OPtab->model()->index(0, 0).data().toString().isEmpty());
   QVERIFY(CopyExampleOpTable(f.dir.path()));
   w.ReloadOpTable();
-  QCOMPARE(w.OPtab->model()->index(0, 0).data().toString(), Ui(w.workspace().OPtab.Cell(0, 1)));
-  QVERIFY(!w.OPtab->model()->index(0, 0).data().toString().isEmpty());
+  QCOMPARE(ui.OPtab->model()->index(0, 0).data().toString(), Ui(w.workspace().OPtab.Cell(0, 1)));
+  QVERIFY(!ui.OPtab->model()->index(0, 0).data().toString().isEmpty());
 }
 
 QTEST_MAIN(MainFormEditing)

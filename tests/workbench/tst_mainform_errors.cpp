@@ -34,7 +34,7 @@ QString ErrorLine(int line, const QString& message) {
 
 void Open(MainFormFixture& f, const QString& path) {
   f.platform.openNames = {path};
-  f.form->mOpenFile->trigger();
+  f.ui().mOpenFile->trigger();
 }
 
 int LineOf(QPlainTextEdit* box, const QString& text) {
@@ -64,14 +64,14 @@ QPoint CentreOfLine(QPlainTextEdit* box, int line) {
 }
 
 /// The editor's page in front, the given source line (from 1) selected whole, the editor focused.
-void CheckSourceLineSelected(TMainForm& w, int line) {
-  QCOMPARE(w.PageControl2->currentWidget(), w.TabSheet4);
-  const QTextCursor cursor = w.EditWindow->textCursor();
+void CheckSourceLineSelected(MainFormWidgets& ui, int line) {
+  QCOMPARE(ui.PageControl2->currentWidget(), ui.TabSheet4);
+  const QTextCursor cursor = ui.EditWindow->textCursor();
   QCOMPARE(cursor.blockNumber() + 1, line);
-  QCOMPARE(cursor.selectedText(), w.EditWindow->document()->findBlockByNumber(line - 1).text());
-  const QRect rect = w.EditWindow->cursorRect();
-  QVERIFY(rect.top() >= 0 && rect.bottom() <= w.EditWindow->viewport()->height());
-  QVERIFY(w.EditWindow->hasFocus());
+  QCOMPARE(cursor.selectedText(), ui.EditWindow->document()->findBlockByNumber(line - 1).text());
+  const QRect rect = ui.EditWindow->cursorRect();
+  QVERIFY(rect.top() >= 0 && rect.bottom() <= ui.EditWindow->viewport()->height());
+  QVERIFY(ui.EditWindow->hasFocus());
 }
 
 }  // namespace
@@ -97,60 +97,60 @@ void MainFormErrors::errorLineLeadsToSourceLine() {
   QFETCH(int, line);
   QFETCH(bool, byEnter);
   MainFormFixture f;
-  TMainForm& w = *f.form;
+  MainFormWidgets& ui = f.ui();
   Open(f, source);
   QVERIFY(f.ShowActive());
-  w.PageControl2->setCurrentWidget(w.TabSheet8);
-  QTest::mouseClick(w.SpeedButton10, Qt::LeftButton);
+  ui.PageControl2->setCurrentWidget(ui.TabSheet8);
+  QTest::mouseClick(ui.SpeedButton10, Qt::LeftButton);
   if (passes == 2) {
-    QCOMPARE(w.PageControl3->currentWidget(), w.TabSheet7);  // pass 1 found nothing
-    QTest::mouseClick(w.SpeedButton9, Qt::LeftButton);
+    QCOMPARE(ui.PageControl3->currentWidget(), ui.TabSheet7);  // pass 1 found nothing
+    QTest::mouseClick(ui.SpeedButton9, Qt::LeftButton);
   }
-  QCOMPARE(w.PageControl3->currentWidget(), w.TabSheet3);  // errors come to the front
-  const int at = LineOf(w.MessageWindow, error);
-  QVERIFY2(at >= 0, qPrintable(w.MessageWindow->toPlainText()));
+  QCOMPARE(ui.PageControl3->currentWidget(), ui.TabSheet3);  // errors come to the front
+  const int at = LineOf(ui.MessageWindow, error);
+  QVERIFY2(at >= 0, qPrintable(ui.MessageWindow->toPlainText()));
 
   if (byEnter) {
-    w.MessageWindow->setFocus();
-    w.MessageWindow->setTextCursor(QTextCursor(w.MessageWindow->document()->findBlockByNumber(at)));
-    QTest::keyClick(w.MessageWindow, Qt::Key_Return);
+    ui.MessageWindow->setFocus();
+    ui.MessageWindow->setTextCursor(QTextCursor(ui.MessageWindow->document()->findBlockByNumber(at)));
+    QTest::keyClick(ui.MessageWindow, Qt::Key_Return);
   } else {
-    QTest::mouseDClick(w.MessageWindow->viewport(), Qt::LeftButton, {}, CentreOfLine(w.MessageWindow, at));
+    QTest::mouseDClick(ui.MessageWindow->viewport(), Qt::LeftButton, {}, CentreOfLine(ui.MessageWindow, at));
   }
-  CheckSourceLineSelected(w, line);
+  CheckSourceLineSelected(ui, line);
   QVERIFY(f.platform.Texts("message").isEmpty());
 }
 
 void MainFormErrors::nextAndPreviousError() {
   MainFormFixture f;
-  TMainForm& w = *f.form;
+  MainFormWidgets& ui = f.ui();
   Open(f, Example("errors.sxe"));
   QVERIFY(f.ShowActive());
-  QTest::mouseClick(w.SpeedButton10, Qt::LeftButton);
-  w.EditWindow->setFocus();
+  QTest::mouseClick(ui.SpeedButton10, Qt::LeftButton);
+  ui.EditWindow->setFocus();
   // the error lines name lines 3, 4, 5, 6, 7, 8 and 9; the two summary lines name none
   for (int line : {3, 4, 5}) {
-    QTest::keyClick(w.EditWindow, Qt::Key_F8);
-    CheckSourceLineSelected(w, line);
+    QTest::keyClick(ui.EditWindow, Qt::Key_F8);
+    CheckSourceLineSelected(ui, line);
   }
-  QTest::keyClick(w.EditWindow, Qt::Key_F8, Qt::ShiftModifier);
-  CheckSourceLineSelected(w, 4);
-  QTest::keyClick(w.EditWindow, Qt::Key_F8, Qt::ShiftModifier);
-  QTest::keyClick(w.EditWindow, Qt::Key_F8, Qt::ShiftModifier);  // from the first back to the last
-  CheckSourceLineSelected(w, 9);
-  QTest::keyClick(w.EditWindow, Qt::Key_F8);  // and on again to the first
-  CheckSourceLineSelected(w, 3);
-  QCOMPARE(w.MessageWindow->textCursor().selectedText(), ErrorLine(3, Ui(Txt::DuplicateLabel) + "FIRST"));
+  QTest::keyClick(ui.EditWindow, Qt::Key_F8, Qt::ShiftModifier);
+  CheckSourceLineSelected(ui, 4);
+  QTest::keyClick(ui.EditWindow, Qt::Key_F8, Qt::ShiftModifier);
+  QTest::keyClick(ui.EditWindow, Qt::Key_F8, Qt::ShiftModifier);  // from the first back to the last
+  CheckSourceLineSelected(ui, 9);
+  QTest::keyClick(ui.EditWindow, Qt::Key_F8);  // and on again to the first
+  CheckSourceLineSelected(ui, 3);
+  QCOMPARE(ui.MessageWindow->textCursor().selectedText(), ErrorLine(3, Ui(Txt::DuplicateLabel) + "FIRST"));
 }
 
 void MainFormErrors::pass2SaysItSucceeded() {
   MainFormFixture f;
-  TMainForm& w = *f.form;
+  MainFormWidgets& ui = f.ui();
   Open(f, Example("copy.sxe"));
-  QTest::mouseClick(w.SpeedButton10, Qt::LeftButton);
-  QTest::mouseClick(w.SpeedButton9, Qt::LeftButton);
-  QCOMPARE(w.MessageWindow->toPlainText(), Ui(Txt::Pass2Succeeded) + "1077");
-  QCOMPARE(w.PageControl3->currentWidget(), w.TabSheet7);  // nothing to look at: no page moves
+  QTest::mouseClick(ui.SpeedButton10, Qt::LeftButton);
+  QTest::mouseClick(ui.SpeedButton9, Qt::LeftButton);
+  QCOMPARE(ui.MessageWindow->toPlainText(), Ui(Txt::Pass2Succeeded) + "1077");
+  QCOMPARE(ui.PageControl3->currentWidget(), ui.TabSheet7);  // nothing to look at: no page moves
   QVERIFY(f.platform.Texts("message").isEmpty());
 }
 
@@ -170,35 +170,35 @@ void MainFormErrors::listingLineLeadsToSourceLine() {
   QFETCH(QString, listed);
   QFETCH(int, line);
   MainFormFixture f;
-  TMainForm& w = *f.form;
+  MainFormWidgets& ui = f.ui();
   Open(f, Example("copylit.sxe"));
   QVERIFY(f.ShowActive());
-  QTest::mouseClick(w.SpeedButton10, Qt::LeftButton);
-  QTest::mouseClick(w.SpeedButton9, Qt::LeftButton);
-  w.PageControl2->setCurrentWidget(w.TabSheet8);
-  const int at = LineOf(w.ListWindow, listed);
+  QTest::mouseClick(ui.SpeedButton10, Qt::LeftButton);
+  QTest::mouseClick(ui.SpeedButton9, Qt::LeftButton);
+  ui.PageControl2->setCurrentWidget(ui.TabSheet8);
+  const int at = LineOf(ui.ListWindow, listed);
   QVERIFY2(at >= 0, qPrintable(listed));
-  QTest::mouseDClick(w.ListWindow->viewport(), Qt::LeftButton, {}, CentreOfLine(w.ListWindow, at));
-  CheckSourceLineSelected(w, line);
+  QTest::mouseDClick(ui.ListWindow->viewport(), Qt::LeftButton, {}, CentreOfLine(ui.ListWindow, at));
+  CheckSourceLineSelected(ui, line);
 }
 
 void MainFormErrors::statusBarShowsCursor() {
   MainFormFixture f;
-  TMainForm& w = *f.form;
+  MainFormWidgets& ui = f.ui();
   QVERIFY(f.ShowActive());
-  auto panels = [&] { return QStringList{w.StatusPanels[1]->text(), w.StatusPanels[2]->text()}; };
+  auto panels = [&] { return QStringList{ui.StatusPanels[1]->text(), ui.StatusPanels[2]->text()}; };
   QCOMPARE(panels(), QStringList({Ui(Txt::StatusLine) + " 1", Ui(Txt::StatusColumn) + " 1"}));
-  w.EditWindow->setFocus();
-  QTest::keyClicks(w.EditWindow, "prog\tstart\t0");
-  QTest::keyClick(w.EditWindow, Qt::Key_Return);
-  QTest::keyClicks(w.EditWindow, "\tlda");
+  ui.EditWindow->setFocus();
+  QTest::keyClicks(ui.EditWindow, "prog\tstart\t0");
+  QTest::keyClick(ui.EditWindow, Qt::Key_Return);
+  QTest::keyClicks(ui.EditWindow, "\tlda");
   QCOMPARE(panels(), QStringList({Ui(Txt::StatusLine) + " 2", Ui(Txt::StatusColumn) + " 5"}));
-  QTest::keyClick(w.EditWindow, Qt::Key_Up);
-  QTest::keyClick(w.EditWindow, Qt::Key_End);
+  QTest::keyClick(ui.EditWindow, Qt::Key_Up);
+  QTest::keyClick(ui.EditWindow, Qt::Key_End);
   QCOMPARE(panels(), QStringList({Ui(Txt::StatusLine) + " 1", Ui(Txt::StatusColumn) + " 13"}));
   QTest::mouseClick(
-      w.EditWindow->viewport(), Qt::LeftButton, {},
-      w.EditWindow->cursorRect(QTextCursor(w.EditWindow->document()->findBlockByNumber(1))).center() + QPoint(1, 0));
+      ui.EditWindow->viewport(), Qt::LeftButton, {},
+      ui.EditWindow->cursorRect(QTextCursor(ui.EditWindow->document()->findBlockByNumber(1))).center() + QPoint(1, 0));
   QCOMPARE(panels(), QStringList({Ui(Txt::StatusLine) + " 2", Ui(Txt::StatusColumn) + " 1"}));
 }
 
@@ -206,22 +206,22 @@ void MainFormErrors::statusBarShowsCursor() {
 // the strip changes when the editor scrolls, and the strip's text does not.
 void MainFormErrors::editorShowsLineNumbers() {
   MainFormFixture f;
-  TMainForm& w = *f.form;
+  MainFormWidgets& ui = f.ui();
   Open(f, Example("copy.sxe"));
   QVERIFY(f.ShowActive());
-  auto* numbers = w.Memo1->findChild<QWidget*>(QStringLiteral("LineNumbers"));
+  auto* numbers = ui.Memo1->findChild<QWidget*>(QStringLiteral("LineNumbers"));
   QVERIFY(numbers && numbers->isVisible());
-  QCOMPARE(numbers->geometry(), w.Memo1->viewport()->rect());
-  const QImage top = w.Memo1->grab().toImage();
-  QTest::keyClick(w.EditWindow, Qt::Key_End, Qt::ControlModifier);
+  QCOMPARE(numbers->geometry(), ui.Memo1->viewport()->rect());
+  const QImage top = ui.Memo1->grab().toImage();
+  QTest::keyClick(ui.EditWindow, Qt::Key_End, Qt::ControlModifier);
   QTest::qWait(1);
-  const QImage bottom = w.Memo1->grab().toImage();
+  const QImage bottom = ui.Memo1->grab().toImage();
   QVERIFY(top != bottom);
-  QVERIFY(w.Memo1->toPlainText().isEmpty());
+  QVERIFY(ui.Memo1->toPlainText().isEmpty());
   // with no text there is still line 1
-  w.mNewFile->trigger();
+  ui.mNewFile->trigger();
   QTest::qWait(1);
-  const QImage empty = w.Memo1->grab().toImage();
+  const QImage empty = ui.Memo1->grab().toImage();
   QVERIFY(empty != top && empty != bottom);
 }
 

@@ -48,9 +48,9 @@ mode_t ModeOf(const QString& path) {
 // Opens path in the window and types a change at its start.
 void OpenAndEdit(MainFormFixture& f, const QString& path) {
   f.platform.openNames = {path};
-  f.form->mOpenFile->trigger();
-  f.form->EditWindow->moveCursor(QTextCursor::Start);
-  QTest::keyClicks(f.form->EditWindow, "new ");
+  f.ui().mOpenFile->trigger();
+  f.ui().EditWindow->moveCursor(QTextCursor::Start);
+  QTest::keyClicks(f.ui().EditWindow, "new ");
 }
 
 }  // namespace
@@ -105,7 +105,7 @@ void MainFormFiles::failedSaveKeepsEverything() {
     small.rlim_cur = 2;
     setrlimit(RLIMIT_FSIZE, &small);
   }
-  f.form->mSaveFile->trigger();
+  f.ui().mSaveFile->trigger();
   setrlimit(RLIMIT_FSIZE, &saved);
   std::signal(SIGXFSZ, previous);
   chmod(Local(f.dir.path()).c_str(), 0755);
@@ -136,7 +136,7 @@ void MainFormFiles::savesThroughALinkAndKeepsTheMode() {
   QVERIFY(WriteBytes(f.Path("other"), "unrelated"));
   QVERIFY(QFile::link("other", f.Path("link.sxe.tmp~")));  // the old fixed temporary name
   OpenAndEdit(f, f.Path("link.sxe"));
-  f.form->mSaveFile->trigger();
+  f.ui().mSaveFile->trigger();
   QVERIFY(f.platform.Texts("message").isEmpty());
   QVERIFY(QFileInfo(f.Path("link.sxe")).isSymLink());
   QCOMPARE(ReadBytes(f.Path("real.sxe")), QByteArray("NEW OLD\r\n"));
@@ -163,17 +163,17 @@ void MainFormFiles::textIsSavedAsItIs() {
   const QByteArray bytes = ". \xEA\xB0\x80" + character + "comment" + character + "\r\n LDA X\r\n";
   QVERIFY(WriteBytes(f.Path("u.sxe"), bytes));
   f.platform.openNames = {f.Path("u.sxe")};
-  f.form->mOpenFile->trigger();
+  f.ui().mOpenFile->trigger();
   QVERIFY(f.platform.Texts("message").isEmpty());
   QCOMPARE(f.form->workspace().EditWindow.Count(), std::size_t{2});
-  f.form->mSaveFile->trigger();
+  f.ui().mSaveFile->trigger();
   QVERIFY(f.platform.Texts("message").isEmpty());
   QCOMPARE(ReadBytes(f.Path("u.sxe")), bytes);
 
   // Edited, the text reaches the passes with as many lines as the file has.
-  f.form->EditWindow->moveCursor(QTextCursor::Start);
-  QTest::keyClicks(f.form->EditWindow, "x");
-  QTest::mouseClick(f.form->SpeedButton10, Qt::LeftButton);
+  f.ui().EditWindow->moveCursor(QTextCursor::Start);
+  QTest::keyClicks(f.ui().EditWindow, "x");
+  QTest::mouseClick(f.ui().SpeedButton10, Qt::LeftButton);
   QCOMPARE(f.form->workspace().EditWindow.Count(), std::size_t{2});
 }
 
@@ -194,7 +194,7 @@ void MainFormFiles::characterTheEditorCannotKeepIsRefused() {
   const QByteArray bytes = "A\r\n. \xEA\xB0\x80" + character + "x\r\n";
   QVERIFY(WriteBytes(f.Path("u.sxe"), bytes));
   f.platform.openNames = {f.Path("u.sxe")};
-  f.form->mOpenFile->trigger();
+  f.ui().mOpenFile->trigger();
   const QStringList messages = f.platform.Texts("message");
   QCOMPARE(messages.size(), 1);
   QCOMPARE(messages[0], Ui(Txt::CharNotEditable) + f.Path("u.sxe") + " ('" + QString::fromUtf8(character) + "' " +
@@ -207,10 +207,10 @@ void MainFormFiles::unencodableCharacterIsNamedWithItsLine() {
   MainFormFixture f;
   QVERIFY(WriteBytes(f.Path("c.sxe"), "LDA\r\nSTA\r\n"));
   f.platform.openNames = {f.Path("c.sxe")};
-  f.form->mOpenFile->trigger();
-  f.form->EditWindow->moveCursor(QTextCursor::End);
-  f.form->EditWindow->insertPlainText(QString::fromUtf8(". caf\xC3\xA9"));
-  f.form->mSaveFile->trigger();
+  f.ui().mOpenFile->trigger();
+  f.ui().EditWindow->moveCursor(QTextCursor::End);
+  f.ui().EditWindow->insertPlainText(QString::fromUtf8(". caf\xC3\xA9"));
+  f.ui().mSaveFile->trigger();
   const QStringList messages = f.platform.Texts("message");
   QCOMPARE(messages.size(), 1);
   QCOMPARE(messages[0], Ui(Txt::CharNotEncodable) + f.Path("c.sxe") + QString::fromUtf8(" ('\xC3\xA9' U+00E9, 3") +
@@ -234,11 +234,11 @@ void MainFormFiles::changedOnDiskAsksBeforeOverwriting() {
   const QString path = f.Path("a.sxe");
   QVERIFY(WriteBytes(path, kOld));
   OpenAndEdit(f, path);
-  f.form->mSaveFile->trigger();  // the window's own save: no question after it either
-  QTest::keyClicks(f.form->EditWindow, "x");
+  f.ui().mSaveFile->trigger();  // the window's own save: no question after it either
+  QTest::keyClicks(f.ui().EditWindow, "x");
   if (changed) QVERIFY(WriteBytes(path, "THEIRS\r\n"));
   f.platform.answers = {overwrite ? Answer::Yes : Answer::No};
-  f.form->mSaveFile->trigger();
+  f.ui().mSaveFile->trigger();
 
   const QStringList questions = f.platform.Texts("question");
   QCOMPARE(questions.size(), changed ? 1 : 0);
@@ -254,15 +254,15 @@ void MainFormFiles::reloadReadsTheFileAgain() {
   const QString path = f.Path("a.sxe");
   QVERIFY(WriteBytes(path, kOld));
   f.platform.openNames = {path};
-  f.form->mOpenFile->trigger();
+  f.ui().mOpenFile->trigger();
   QVERIFY(WriteBytes(path, "THEIRS\r\nTWO\r\n"));
-  f.form->mReloadFile->trigger();
+  f.ui().mReloadFile->trigger();
   QCOMPARE(f.Editor(), QStringLiteral("THEIRS\nTWO\n"));
   QVERIFY(!f.Modified());
   QVERIFY(f.platform.Texts("question").isEmpty());
-  f.form->EditWindow->moveCursor(QTextCursor::Start);
-  QTest::keyClicks(f.form->EditWindow, "x");
-  f.form->mSaveFile->trigger();  // read again, so no question
+  f.ui().EditWindow->moveCursor(QTextCursor::Start);
+  QTest::keyClicks(f.ui().EditWindow, "x");
+  f.ui().mSaveFile->trigger();  // read again, so no question
   QVERIFY(f.platform.Texts("question").isEmpty());
   QCOMPARE(ReadBytes(path), QByteArray("XTHEIRS\r\nTWO\r\n"));
 }
@@ -286,7 +286,7 @@ void MainFormFiles::openNamesTheSystemsReason() {
   chmod(Local(f.Path("secret.sxe")).c_str(), 0);
   const QString path = name.startsWith('/') ? name : f.Path(name);
   f.platform.openNames = {path};
-  f.form->mOpenFile->trigger();
+  f.ui().mOpenFile->trigger();
   if (name == "secret.sxe" && geteuid() == 0) {  // root reads it whatever its mode
     QVERIFY(f.platform.Texts("message").isEmpty());
     QCOMPARE(f.Editor(), QStringLiteral("RSUB\n"));

@@ -61,7 +61,7 @@ QStringList Titles(QTableView* grid) {
 
 void Open(MainFormFixture& f, const QString& path) {
   f.platform.openNames = {path};
-  f.form->mOpenFile->trigger();
+  f.ui().mOpenFile->trigger();
 }
 
 }  // namespace
@@ -76,59 +76,62 @@ void MainFormLayout::blocksAndSectionsAfterEachPass() {
   QFETCH(bool, pass2);
   MainFormFixture f;
   TMainForm& w = *f.form;
+  MainFormWidgets& ui = f.ui();
   QVERIFY(WriteBytes(f.Path("layout.sxe"), kSource));
   Open(f, f.Path("layout.sxe"));
   QVERIFY(f.ShowActive());
-  QTest::mouseClick(w.SpeedButton10, Qt::LeftButton);
-  if (pass2) QTest::mouseClick(w.SpeedButton9, Qt::LeftButton);
+  QTest::mouseClick(ui.SpeedButton10, Qt::LeftButton);
+  if (pass2) QTest::mouseClick(ui.SpeedButton9, Qt::LeftButton);
   QCOMPARE(w.workspace().ErrorCount, 0);
 
   // the page is the fifth of the left pane, under its own caption
-  QCOMPARE(w.PageControl1->indexOf(w.BLOCK_TABLE), 4);
-  QCOMPARE(w.PageControl1->tabText(4), Ui(Txt::PageLayout));
-  QCOMPARE(Titles(w.BLKtab), (QStringList{Ui(Txt::LayoutTitleSection), Ui(Txt::LayoutTitleBlock),
-                                          Ui(Txt::LayoutTitleNumber), Ui(Txt::TitleAddress), Ui(Txt::ModTitleLength)}));
-  QCOMPARE(Titles(w.SECtab), (QStringList{Ui(Txt::LayoutTitleSection), Ui(Txt::ModTitleStart), Ui(Txt::ModTitleLength),
-                                          Ui(Txt::LayoutTitleDefined), Ui(Txt::LayoutTitleReferenced)}));
+  QCOMPARE(ui.PageControl1->indexOf(ui.BLOCK_TABLE), 4);
+  QCOMPARE(ui.PageControl1->tabText(4), Ui(Txt::PageLayout));
+  QCOMPARE(Titles(ui.BLKtab),
+           (QStringList{Ui(Txt::LayoutTitleSection), Ui(Txt::LayoutTitleBlock), Ui(Txt::LayoutTitleNumber),
+                        Ui(Txt::TitleAddress), Ui(Txt::ModTitleLength)}));
+  QCOMPARE(Titles(ui.SECtab), (QStringList{Ui(Txt::LayoutTitleSection), Ui(Txt::ModTitleStart), Ui(Txt::ModTitleLength),
+                                           Ui(Txt::LayoutTitleDefined), Ui(Txt::LayoutTitleReferenced)}));
 
   const QString base = Ui(Txt::DefaultBlockName);
-  QCOMPARE(Rows(w.BLKtab), (QList<QStringList>{{"PROG", base, "0", "1000", "000A"},
-                                               {"PROG", "CDATA", "1", "100A", "0010"},
-                                               {"PROG", "CBLKS", "2", "101A", "0003"},
-                                               {"RDREC", base, "0", "0000", "0007"}}));
-  QCOMPARE(Rows(w.SECtab), (QList<QStringList>{{"PROG", "1000", "001D", "BUF, LEN", "RDREC"},
-                                               {"RDREC", "0000", "0007", "", "BUF, LEN"}}));
+  QCOMPARE(Rows(ui.BLKtab), (QList<QStringList>{{"PROG", base, "0", "1000", "000A"},
+                                                {"PROG", "CDATA", "1", "100A", "0010"},
+                                                {"PROG", "CBLKS", "2", "101A", "0003"},
+                                                {"RDREC", base, "0", "0000", "0007"}}));
+  QCOMPARE(Rows(ui.SECtab), (QList<QStringList>{{"PROG", "1000", "001D", "BUF, LEN", "RDREC"},
+                                                {"RDREC", "0000", "0007", "", "BUF, LEN"}}));
   // the symbol grid keeps its four columns
-  QCOMPARE(w.SYMtab->model()->columnCount(), 4);
+  QCOMPARE(ui.SYMtab->model()->columnCount(), 4);
 }
 
 void MainFormLayout::plainProgramIsOneSectionOfOneBlock() {
   MainFormFixture f;
   TMainForm& w = *f.form;
+  MainFormWidgets& ui = f.ui();
   Open(f, QStringLiteral(SICXE_SOURCE_DIR "/examples/copy.sxe"));
-  QTest::mouseClick(w.SpeedButton10, Qt::LeftButton);
-  QTest::mouseClick(w.SpeedButton9, Qt::LeftButton);
+  QTest::mouseClick(ui.SpeedButton10, Qt::LeftButton);
+  QTest::mouseClick(ui.SpeedButton9, Qt::LeftButton);
   QCOMPARE(w.workspace().ProgLength, std::string("1077"));
-  QCOMPARE(Rows(w.BLKtab), (QList<QStringList>{{"COPY", Ui(Txt::DefaultBlockName), "0", "0000", "1077"}}));
-  QCOMPARE(Rows(w.SECtab), (QList<QStringList>{{"COPY", "0000", "1077", "", ""}}));
+  QCOMPARE(Rows(ui.BLKtab), (QList<QStringList>{{"COPY", Ui(Txt::DefaultBlockName), "0", "0000", "1077"}}));
+  QCOMPARE(Rows(ui.SECtab), (QList<QStringList>{{"COPY", "0000", "1077", "", ""}}));
 }
 
 void MainFormLayout::anotherDocumentEmptiesThePage() {
   MainFormFixture f;
-  TMainForm& w = *f.form;
-  QVERIFY(Rows(w.BLKtab).isEmpty());  // nothing assembled yet
+  MainFormWidgets& ui = f.ui();
+  QVERIFY(Rows(ui.BLKtab).isEmpty());  // nothing assembled yet
   QVERIFY(WriteBytes(f.Path("layout.sxe"), kSource));
   Open(f, f.Path("layout.sxe"));
-  QTest::mouseClick(w.SpeedButton10, Qt::LeftButton);
-  QCOMPARE(Rows(w.SECtab).size(), 2);
+  QTest::mouseClick(ui.SpeedButton10, Qt::LeftButton);
+  QCOMPARE(Rows(ui.SECtab).size(), 2);
   Open(f, QStringLiteral(SICXE_SOURCE_DIR "/examples/copy.sxe"));
-  QVERIFY(Rows(w.BLKtab).isEmpty());
-  QVERIFY(Rows(w.SECtab).isEmpty());
-  QTest::mouseClick(w.SpeedButton10, Qt::LeftButton);
-  QCOMPARE(Rows(w.SECtab).size(), 1);
-  w.mNewFile->trigger();
-  QVERIFY(Rows(w.BLKtab).isEmpty());
-  QVERIFY(Rows(w.SECtab).isEmpty());
+  QVERIFY(Rows(ui.BLKtab).isEmpty());
+  QVERIFY(Rows(ui.SECtab).isEmpty());
+  QTest::mouseClick(ui.SpeedButton10, Qt::LeftButton);
+  QCOMPARE(Rows(ui.SECtab).size(), 1);
+  ui.mNewFile->trigger();
+  QVERIFY(Rows(ui.BLKtab).isEmpty());
+  QVERIFY(Rows(ui.SECtab).isEmpty());
 }
 
 QTEST_MAIN(MainFormLayout)

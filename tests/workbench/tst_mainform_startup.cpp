@@ -43,20 +43,22 @@ static QString Header(QTableView* grid, int column) {
 void MainFormStartUp::startsWithTablesTitledAndLoaded() {
   MainFormFixture f;
   TMainForm& w = *f.form;
+  MainFormWidgets& ui = f.ui();
   QVERIFY(f.platform.shown.empty());
-  QCOMPARE(Header(w.SYMtab, 0), QStringLiteral("LABEL"));
-  QCOMPARE(Header(w.SYMtab, 1), Ui(Txt::TitleAddress));
-  QCOMPARE(Cell(w.SYMtab, 0, 0), QStringLiteral("A"));  // grid row 1
-  QCOMPARE(Cell(w.SYMtab, 7, 0), QStringLiteral("PC"));
-  QCOMPARE(Cell(w.SYMtab, 7, 1), QStringLiteral("8"));
-  QCOMPARE(Header(w.LTtab, 0), Ui(Txt::LitTitleLiteral));
-  QCOMPARE(Header(w.MRtab, 2), Ui(Txt::ModTitleDisp));
-  QCOMPARE(Header(w.OPtab, 4), Ui(Txt::OpTitleEffect));
+  QCOMPARE(Header(ui.SYMtab, 0), QStringLiteral("LABEL"));
+  QCOMPARE(Header(ui.SYMtab, 1), Ui(Txt::TitleAddress));
+  QCOMPARE(Cell(ui.SYMtab, 0, 0), QStringLiteral("A"));  // grid row 1
+  QCOMPARE(Cell(ui.SYMtab, 7, 0), QStringLiteral("PC"));
+  QCOMPARE(Cell(ui.SYMtab, 7, 1), QStringLiteral("8"));
+  QCOMPARE(Header(ui.LTtab, 0), Ui(Txt::LitTitleLiteral));
+  QCOMPARE(Header(ui.MRtab, 2), Ui(Txt::ModTitleDisp));
+  QCOMPARE(Header(ui.OPtab, 4), Ui(Txt::OpTitleEffect));
   // the grid shows what the file holds
-  QCOMPARE(Cell(w.OPtab, 0, 0), Ui(w.workspace().OPtab.Cell(0, 1)));
-  QVERIFY(!Cell(w.OPtab, 0, 0).isEmpty());
-  for (QWidget* box : {(QWidget*)w.Memo1, (QWidget*)w.EditWindow, (QWidget*)w.LocSpace, (QWidget*)w.InterWindow,
-                       (QWidget*)w.ListWindow, (QWidget*)w.ObjectWindow, (QWidget*)w.MessageWindow, (QWidget*)w.Memo2})
+  QCOMPARE(Cell(ui.OPtab, 0, 0), Ui(w.workspace().OPtab.Cell(0, 1)));
+  QVERIFY(!Cell(ui.OPtab, 0, 0).isEmpty());
+  for (QWidget* box :
+       {(QWidget*)ui.Memo1, (QWidget*)ui.EditWindow, (QWidget*)ui.LocSpace, (QWidget*)ui.InterWindow,
+        (QWidget*)ui.ListWindow, (QWidget*)ui.ObjectWindow, (QWidget*)ui.MessageWindow, (QWidget*)ui.Memo2})
     QVERIFY2(BoxText(box).isEmpty(), qPrintable(box->objectName()));
   QCOMPARE(w.FileName, QStringLiteral("Noname01.sxe"));
   QVERIFY(w.IsNewFile);
@@ -69,12 +71,12 @@ void MainFormStartUp::missingTableBoxComesBeforeTheWindow() {
   QCOMPARE(f.platform.shown[0].text, Ui(Txt::OpTableMissing));
   QCOMPARE(f.platform.shown[0].title, Ui(Txt::ErrorMessageTitle));
   QVERIFY(!f.platform.shown[0].ownerVisible);
-  QCOMPARE(Header(f.form->OPtab, 0), Ui(Txt::OpTitleMnemonic));
-  QVERIFY(Cell(f.form->OPtab, 0, 0).isEmpty());
+  QCOMPARE(Header(f.ui().OPtab, 0), Ui(Txt::OpTitleMnemonic));
+  QVERIFY(Cell(f.ui().OPtab, 0, 0).isEmpty());
 
   // each showing of the page asks again
   f.form->show();
-  f.form->PageControl1->setCurrentWidget(f.form->OP_TABLE);
+  f.ui().PageControl1->setCurrentWidget(f.ui().OP_TABLE);
   QCOMPARE(f.platform.Texts("message"), QStringList({Ui(Txt::OpTableMissing), Ui(Txt::OpTableMissing)}));
   QVERIFY(f.platform.shown[1].ownerVisible);
 }
@@ -82,6 +84,7 @@ void MainFormStartUp::missingTableBoxComesBeforeTheWindow() {
 void MainFormStartUp::pagesAndCaptions() {
   MainFormFixture f;
   TMainForm& w = *f.form;
+  MainFormWidgets& ui = f.ui();
   QCOMPARE(w.windowTitle(), Ui(Txt::MainCaption));
   QCOMPARE(w.size(), QSize(783, 525));
   auto tabs = [](QTabWidget* pages) {
@@ -89,15 +92,15 @@ void MainFormStartUp::pagesAndCaptions() {
     for (int i = 0; i < pages->count(); ++i) out << pages->tabText(i);
     return out;
   };
-  QCOMPARE(tabs(w.PageControl1), QStringList({Ui(Txt::PageDirectory), Ui(Txt::PageSymbols), Ui(Txt::PageOpTable),
-                                              Ui(Txt::PageOther), Ui(Txt::PageLayout)}));
+  QCOMPARE(tabs(ui.PageControl1), QStringList({Ui(Txt::PageDirectory), Ui(Txt::PageSymbols), Ui(Txt::PageOpTable),
+                                               Ui(Txt::PageOther), Ui(Txt::PageLayout)}));
   // The machine's page comes after the assembler's pages.
-  QCOMPARE(tabs(w.PageControl2), QStringList({QStringLiteral("Noname01.sxe"), Ui(Txt::PageLst), Ui(Txt::PageList),
-                                              Ui(Txt::PageObj), Ui(Txt::PageMachine)}));
-  QCOMPARE(tabs(w.PageControl3), QStringList({Ui(Txt::PageDebug), Ui(Txt::PageMonitor)}));
-  QCOMPARE(w.PageControl1->currentWidget(), w.TabSheet1);
-  QCOMPARE(w.PageControl2->currentWidget(), w.TabSheet4);
-  QCOMPARE(w.PageControl3->currentWidget(), w.TabSheet7);
+  QCOMPARE(tabs(ui.PageControl2), QStringList({QStringLiteral("Noname01.sxe"), Ui(Txt::PageLst), Ui(Txt::PageList),
+                                               Ui(Txt::PageObj), Ui(Txt::PageMachine)}));
+  QCOMPARE(tabs(ui.PageControl3), QStringList({Ui(Txt::PageDebug), Ui(Txt::PageMonitor)}));
+  QCOMPARE(ui.PageControl1->currentWidget(), ui.TabSheet1);
+  QCOMPARE(ui.PageControl2->currentWidget(), ui.TabSheet4);
+  QCOMPARE(ui.PageControl3->currentWidget(), ui.TabSheet7);
 
   QStringList menus;
   for (QAction* a : w.menuBar()->actions()) menus << a->text();
@@ -105,10 +108,10 @@ void MainFormStartUp::pagesAndCaptions() {
                                Ui(Txt::MenuMachine), Ui(Txt::MenuHelpMenu)}));
   auto* machine = w.findChild<QMenu*>(QStringLiteral("mMachine"));
   QVERIFY(machine);
-  QCOMPARE(machine->actions(), (QList<QAction*>{w.mRun, w.mStep, w.mStop, w.mReset}));
+  QCOMPARE(machine->actions(), (QList<QAction*>{ui.mRun, ui.mStep, ui.mStop, ui.mReset}));
   QStringList faces;
-  for (QToolButton* b : {w.SpeedButton2, w.SpeedButton3, w.SaveAsButton, w.NewFileButton, w.SpeedButton5,
-                         w.SpeedButton10, w.SpeedButton9, w.SpeedButton8, w.SpeedButton7, w.SpeedButton6})
+  for (QToolButton* b : {ui.SpeedButton2, ui.SpeedButton3, ui.SaveAsButton, ui.NewFileButton, ui.SpeedButton5,
+                         ui.SpeedButton10, ui.SpeedButton9, ui.SpeedButton8, ui.SpeedButton7, ui.SpeedButton6})
     faces << b->text();
   QCOMPARE(faces, QStringList({{},
                                {},
@@ -120,18 +123,18 @@ void MainFormStartUp::pagesAndCaptions() {
                                {},
                                {},
                                Ui(Txt::ButtonPractice)}));
-  QCOMPARE(w.FilterComboBox1->count(), 3);
-  QCOMPARE(w.FilterComboBox1->currentIndex(), 0);
-  QCOMPARE(w.FilterComboBox1->itemData(1).toString(), QStringLiteral("*.sic"));
+  QCOMPARE(ui.FilterComboBox1->count(), 3);
+  QCOMPARE(ui.FilterComboBox1->currentIndex(), 0);
+  QCOMPARE(ui.FilterComboBox1->itemData(1).toString(), QStringLiteral("*.sic"));
 
   // the layout rule of the directory page, at two widths of the left panel
   f.form->show();
   for (int width : {305, 420}) {
-    w.Splitter1->setSizes({width, w.width() - width});
+    ui.Splitter1->setSizes({width, w.width() - width});
     QApplication::processEvents();
-    for (QWidget* c : {static_cast<QWidget*>(w.DriveComboBox1), static_cast<QWidget*>(w.DirectoryListBox1),
-                       static_cast<QWidget*>(w.FileListBox1), static_cast<QWidget*>(w.FilterComboBox1)})
-      QCOMPARE(c->width(), w.TabSheet1->width() - 2);
+    for (QWidget* c : {static_cast<QWidget*>(ui.DriveComboBox1), static_cast<QWidget*>(ui.DirectoryListBox1),
+                       static_cast<QWidget*>(ui.FileListBox1), static_cast<QWidget*>(ui.FilterComboBox1)})
+      QCOMPARE(c->width(), ui.TabSheet1->width() - 2);
   }
 }
 
@@ -148,8 +151,8 @@ void MainFormStartUp::gridColumnsAndRows() {
   QFETCH(QString, grid);
   QFETCH(QList<int>, widths);
   MainFormFixture f;
-  TMainForm& w = *f.form;
-  QTableView* view = grid == "SYMtab" ? w.SYMtab : grid == "OPtab" ? w.OPtab : grid == "LTtab" ? w.LTtab : w.MRtab;
+  MainFormWidgets& ui = f.ui();
+  QTableView* view = grid == "SYMtab" ? ui.SYMtab : grid == "OPtab" ? ui.OPtab : grid == "LTtab" ? ui.LTtab : ui.MRtab;
   QCOMPARE(view->model()->columnCount(), widths.size());
   QCOMPARE(view->model()->rowCount(), 99);  // rows 1..99 under the title row
   for (int c = 0; c < widths.size(); ++c) QCOMPARE(view->columnWidth(c), widths[c]);
@@ -238,14 +241,15 @@ void MainFormStartUp::statusPanels() {
   const QString texts[5] = {
       Ui(Txt::StatusHelp), Ui(Txt::StatusLine) + " 1", Ui(Txt::StatusColumn) + " 1", Ui(Txt::StatusInsert), {}};
   for (int i = 0; i < 5; ++i) {
-    QCOMPARE(f.form->StatusPanels[i]->width(), widths[i]);
-    QCOMPARE(f.form->StatusPanels[i]->text(), texts[i]);
+    QCOMPARE(f.ui().StatusPanels[i]->width(), widths[i]);
+    QCOMPARE(f.ui().StatusPanels[i]->text(), texts[i]);
   }
 }
 
 void MainFormStartUp::opTablePageReloadsFromBrowserFolder() {
   MainFormFixture f(false);
   TMainForm& w = *f.form;
+  MainFormWidgets& ui = f.ui();
   QDir(f.dir.path()).mkdir("sub");
   const QString sub = QDir(f.Path("sub")).canonicalPath();
   QVERIFY(CopyExampleOpTable(sub));
@@ -254,32 +258,33 @@ void MainFormStartUp::opTablePageReloadsFromBrowserFolder() {
   // current folder's own entry, which reads the folder again and so shows the new subfolder)
   f.form->show();
   auto activate = [&](QListWidgetItem* item) {
-    const QPoint at = w.DirectoryListBox1->visualItemRect(item).center();
-    QTest::mouseClick(w.DirectoryListBox1->viewport(), Qt::LeftButton, {}, at);
-    QTest::mouseDClick(w.DirectoryListBox1->viewport(), Qt::LeftButton, {}, at);
+    const QPoint at = ui.DirectoryListBox1->visualItemRect(item).center();
+    QTest::mouseClick(ui.DirectoryListBox1->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(ui.DirectoryListBox1->viewport(), Qt::LeftButton, {}, at);
   };
-  activate(w.DirectoryListBox1->currentItem());
-  QListWidgetItem* entry = w.DirectoryListBox1->findItems("sub", Qt::MatchEndsWith).value(0);
+  activate(ui.DirectoryListBox1->currentItem());
+  QListWidgetItem* entry = ui.DirectoryListBox1->findItems("sub", Qt::MatchEndsWith).value(0);
   QVERIFY(entry);
   activate(entry);
   QCOMPARE(QDir::currentPath(), sub);
-  QVERIFY(Cell(w.OPtab, 0, 0).isEmpty());
+  QVERIFY(Cell(ui.OPtab, 0, 0).isEmpty());
 
-  w.PageControl1->setCurrentWidget(w.OP_TABLE);
+  ui.PageControl1->setCurrentWidget(ui.OP_TABLE);
   QCOMPARE(f.platform.shown.size(), std::size_t{1});  // only the start-up box
-  QCOMPARE(Cell(w.OPtab, 0, 0), Ui(w.workspace().OPtab.Cell(0, 1)));
-  QVERIFY(!Cell(w.OPtab, 0, 0).isEmpty());
+  QCOMPARE(Cell(ui.OPtab, 0, 0), Ui(w.workspace().OPtab.Cell(0, 1)));
+  QVERIFY(!Cell(ui.OPtab, 0, 0).isEmpty());
 }
 
 void MainFormStartUp::idleButtonsChangeNothing() {
   MainFormFixture f;
   TMainForm& w = *f.form;
+  MainFormWidgets& ui = f.ui();
   f.form->show();
-  QTest::keyClicks(w.EditWindow, "X");
+  QTest::keyClicks(ui.EditWindow, "X");
   const QString caption = w.windowTitle();
-  for (QToolButton* b : {w.SpeedButton5, w.SpeedButton8, w.SpeedButton7, w.SpeedButton6})
+  for (QToolButton* b : {ui.SpeedButton5, ui.SpeedButton8, ui.SpeedButton7, ui.SpeedButton6})
     QTest::mouseClick(b, Qt::LeftButton);
-  for (QAction* a : {w.mPrintSetup, w.mPrint, w.mSerchNext}) a->trigger();
+  for (QAction* a : {ui.mPrintSetup, ui.mPrint, ui.mSerchNext}) a->trigger();
   QCOMPARE(f.Editor(), QStringLiteral("X"));
   QCOMPARE(w.windowTitle(), caption);
   QVERIFY(f.platform.shown.empty());

@@ -12,6 +12,7 @@
 
 #include "FontTable.h"
 #include "MachinePage.h"
+#include "MainFormWidgets.h"
 #include "Unit1.h"
 
 namespace {
@@ -55,14 +56,16 @@ int main(int argc, char** argv) {
   file.close();
 
   TMainForm form(platform);
+
+  MainFormWidgets ui(form);
   form.show();
-  form.mOpenFile->trigger();
-  form.SpeedButton10->click();
-  form.SpeedButton9->click();
+  ui.mOpenFile->trigger();
+  ui.SpeedButton10->click();
+  ui.SpeedButton9->click();
   QApplication::processEvents();
   if (platform.messages || !form.workspace().Pass1Ok) return 1;
 
-  MachinePage& page = *form.MachinePage1;
+  MachinePage& page = *ui.MachinePage1;
   double best = 0;
   for (int run = 0; run < 5; ++run) {
     page.Reset();

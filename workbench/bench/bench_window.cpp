@@ -13,6 +13,7 @@
 #include <cstdio>
 
 #include "FontTable.h"
+#include "MainFormWidgets.h"
 #include "Unit1.h"
 
 namespace {
@@ -68,17 +69,18 @@ int main(int argc, char** argv) {
     std::size_t records = 0;
     for (int run = 0; run < 3; ++run) {
       TMainForm form(platform);
+      MainFormWidgets ui(form);
       form.show();
       QApplication::processEvents();
       QElapsedTimer timer;
       timer.start();
-      form.mOpenFile->trigger();
+      ui.mOpenFile->trigger();
       QApplication::processEvents();
       const double o = Milliseconds(timer);
-      form.SpeedButton10->click();
+      ui.SpeedButton10->click();
       QApplication::processEvents();
       const double p1 = Milliseconds(timer);
-      form.SpeedButton9->click();
+      ui.SpeedButton9->click();
       QApplication::processEvents();
       const double p2 = Milliseconds(timer);
       if (platform.messages || !form.workspace().Pass1Ok) return 1;

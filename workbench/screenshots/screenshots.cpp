@@ -16,6 +16,7 @@
 #include <cstdio>
 
 #include "FontTable.h"
+#include "MainFormWidgets.h"
 #include "QtTranslations.h"
 #include "Unit1.h"
 
@@ -72,38 +73,41 @@ int main(int argc, char** argv) {
     PicturePlatform platform;
     platform.source = QStringLiteral(SICXE_SOURCE_DIR "/examples/sections.sxe");
     TMainForm form(platform);
+    MainFormWidgets ui(form);
     form.show();
-    form.mOpenFile->trigger();
-    form.SpeedButton10->click();
-    form.SpeedButton9->click();
-    form.mReset->trigger();
-    for (int i = 0; i < 3; ++i) form.mStep->trigger();
-    form.PageControl1->setCurrentWidget(form.BLOCK_TABLE);
-    form.PageControl3->setCurrentWidget(form.TabSheet3);
+    ui.mOpenFile->trigger();
+    ui.SpeedButton10->click();
+    ui.SpeedButton9->click();
+    ui.mReset->trigger();
+    for (int i = 0; i < 3; ++i) ui.mStep->trigger();
+    ui.PageControl1->setCurrentWidget(ui.BLOCK_TABLE);
+    ui.PageControl3->setCurrentWidget(ui.TabSheet3);
     ok &= Save(form, out.filePath("workbench.png"));
   }
   {
     PicturePlatform platform;
     platform.source = QStringLiteral(SICXE_SOURCE_DIR "/examples/copy.sxe");
     TMainForm form(platform);
+    MainFormWidgets ui(form);
     form.show();
-    form.mOpenFile->trigger();
-    form.SpeedButton10->click();
-    form.SpeedButton9->click();
-    form.PageControl1->setCurrentWidget(form.SYM_TABLE);
-    form.PageControl2->setCurrentWidget(form.TabSheet8);
-    form.PageControl3->setCurrentWidget(form.TabSheet3);
+    ui.mOpenFile->trigger();
+    ui.SpeedButton10->click();
+    ui.SpeedButton9->click();
+    ui.PageControl1->setCurrentWidget(ui.SYM_TABLE);
+    ui.PageControl2->setCurrentWidget(ui.TabSheet8);
+    ui.PageControl3->setCurrentWidget(ui.TabSheet3);
     ok &= Save(form, out.filePath("listing.png"));
   }
   {
     PicturePlatform platform;
     platform.source = QStringLiteral(SICXE_SOURCE_DIR "/examples/errors.sxe");
     TMainForm form(platform);
+    MainFormWidgets ui(form);
     form.show();
-    form.mOpenFile->trigger();
-    form.SpeedButton10->click();
+    ui.mOpenFile->trigger();
+    ui.SpeedButton10->click();
     Settle();
-    DoubleClick(form.MessageWindow, 2);  // "Error 5번 라인 유효하지 않은 OPCODE : MOVE"
+    DoubleClick(ui.MessageWindow, 2);  // "Error 5번 라인 유효하지 않은 OPCODE : MOVE"
     ok &= Save(form, out.filePath("error-to-line.png"));
   }
   return ok ? 0 : 1;
