@@ -3,6 +3,8 @@
 // the current directory, and the sample program the table and intermediate targets assemble.
 #include <string_view>
 
+#include "Assembler.h"
+#include "ConversionError.h"
 #include "OpTableFile.h"
 #include "Platform.h"
 #include "Workspace.h"
@@ -21,6 +23,26 @@ std::string_view SampleOpTable();
 inline void StartUpWith(Workspace& ws, std::string_view opTableImage) {
   PrepareWorkspace(ws);
   DecodeOpTable(opTableImage, ws.OPtab);
+}
+
+/// A fresh start-up with the sample table, and source in the editor.
+inline void StartWithSource(Workspace& ws, std::string_view source) {
+  StartUpWith(ws, SampleOpTable());
+  ws.EditWindow.SetText(source);
+}
+
+/// Both passes as the window runs them: pass 2 only after a pass 1 without errors. False when
+/// pass 1 counted an error or a pass ended on the conversion error, the one exception a pass may
+/// end with; anything else is the target's fault to find.
+inline bool AssembleBothPasses(Workspace& ws) {
+  try {
+    AssemblePass1(ws);
+    if (!ws.Pass1Ok) return false;
+    AssemblePass2(ws);
+  } catch (const ConversionError&) {
+    return false;
+  }
+  return true;
 }
 
 /// The textbook COPY program in its SIC/XE form: every format, literals, BASE and all addressing

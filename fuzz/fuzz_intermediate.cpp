@@ -15,8 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::size_t cut = input.find('\0');
   SilentPlatform platform;
   Workspace ws(platform);
-  StartUpWith(ws, SampleOpTable());
-  ws.EditWindow.SetText(kCopyProgram);
+  StartWithSource(ws, kCopyProgram);
   AssemblePass1(ws);
   if (!ws.Pass1Ok) std::abort();  // the textbook program assembles without error
   ws.InterWindow.SetText(input.substr(0, cut));

@@ -7,23 +7,14 @@
 #include <string>
 #include <string_view>
 
-#include "Assembler.h"
-#include "ConversionError.h"
 #include "FuzzWorkspace.h"
 #include "RecordCheck.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   SilentPlatform platform;
   Workspace ws(platform);
-  StartUpWith(ws, SampleOpTable());
-  ws.EditWindow.SetText(std::string_view(reinterpret_cast<const char*>(data), size));
-  try {
-    AssemblePass1(ws);
-    if (!ws.Pass1Ok) return 0;
-    AssemblePass2(ws);
-  } catch (const ConversionError&) {
-    return 0;
-  }
+  StartWithSource(ws, std::string_view(reinterpret_cast<const char*>(data), size));
+  if (!AssembleBothPasses(ws)) return 0;
   for (std::size_t i = 0; i < ws.ObjectWindow.Count(); ++i) {
     const std::string_view line = ws.ObjectWindow.FullLine(i);
     if (!record_check::WellFormed(line)) {

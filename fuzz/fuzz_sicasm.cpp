@@ -9,9 +9,7 @@
 #include <cstring>
 #include <string>
 
-#include "Assembler.h"
 #include "AtomicFile.h"
-#include "ConversionError.h"
 #include "FuzzWorkspace.h"
 #include "SourceReader.h"
 
@@ -48,15 +46,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   SilentPlatform platform;
   Workspace ws(platform);
-  StartUpWith(ws, SampleOpTable());
-  ws.EditWindow.SetText(text);
-  try {
-    AssemblePass1(ws);
-    if (!ws.Pass1Ok) return 0;
-    AssemblePass2(ws);
-  } catch (const ConversionError&) {
-    return 0;
-  }
+  StartWithSource(ws, text);
+  if (!AssembleBothPasses(ws)) return 0;
   const std::string listing = Lines(ws.ListWindow), object = Lines(ws.ObjectWindow);
   std::string back;
   if (!WriteFileAtomically(Folder() + "/prog.lst", listing, error) ||

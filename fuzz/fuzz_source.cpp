@@ -13,8 +13,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   SilentPlatform platform;
   Workspace ws(platform);
-  StartUpWith(ws, SampleOpTable());
-  ws.EditWindow.SetText(std::string_view(reinterpret_cast<const char*>(data), size));
+  StartWithSource(ws, std::string_view(reinterpret_cast<const char*>(data), size));
   try {
     AssemblePass1(ws);
   } catch (const ConversionError&) {
