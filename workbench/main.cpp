@@ -11,9 +11,11 @@
 #include "Unit1.h"
 #include "Unit2.h"
 #include "Unit3.h"
+#include "WindowHeap.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
+  PrepareWindowHeap();
   InstallFontSubstitutions();
   InstallQtTranslations(app);
   QtPlatform platform;

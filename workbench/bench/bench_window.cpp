@@ -1,8 +1,8 @@
 // Times the window through one assembly: a generated source opened through the Open command,
 // then "패스1" and "패스2" pressed, each including the refill of every box and grid and the
 // repaint that follows. Each size is run three times in a fresh window and the fastest run is
-// printed (wall time: other load on the machine only makes it slower). Prints one line per size;
-// not a test.
+// printed (wall time: other load on the machine only makes it slower), with the passes of the
+// first run beside it (the first assembly of the process). Prints one line per size; not a test.
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -15,6 +15,7 @@
 #include "FontTable.h"
 #include "MainFormWidgets.h"
 #include "Unit1.h"
+#include "WindowHeap.h"
 
 namespace {
 
@@ -53,6 +54,7 @@ double Milliseconds(QElapsedTimer& timer) {
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
+  PrepareWindowHeap();  // as the program entry does
   InstallFontSubstitutions();
   QTemporaryDir dir;
   QDir::setCurrent(dir.path());
@@ -65,7 +67,7 @@ int main(int argc, char** argv) {
     if (!file.open(QIODevice::WriteOnly) || file.write(Source(lines)) < 0) return 1;
     file.close();
 
-    double open = 0, pass1 = 0, pass2 = 0;
+    double open = 0, pass1 = 0, pass2 = 0, first = 0;
     std::size_t records = 0;
     for (int run = 0; run < 3; ++run) {
       TMainForm form(platform);
@@ -84,11 +86,14 @@ int main(int argc, char** argv) {
       QApplication::processEvents();
       const double p2 = Milliseconds(timer);
       if (platform.messages || !form.workspace().Pass1Ok) return 1;
+      if (run == 0) first = p1 + p2;
       if (run == 0 || p1 + p2 < pass1 + pass2) open = o, pass1 = p1, pass2 = p2;
       records = form.workspace().ObjectWindow.Count();
     }
-    std::printf("%7d lines: open %7.1f ms, pass 1 %7.1f ms, pass 2 %7.1f ms, passes %7.1f ms (%zu object records)\n",
-                lines, open, pass1, pass2, pass1 + pass2, records);
+    std::printf(
+        "%7d lines: open %7.1f ms, pass 1 %7.1f ms, pass 2 %7.1f ms, passes %7.1f ms (first run %7.1f ms; %zu object "
+        "records)\n",
+        lines, open, pass1, pass2, pass1 + pass2, first, records);
   }
   return 0;
 }

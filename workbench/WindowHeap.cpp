@@ -1,0 +1,5 @@
+#include "WindowHeap.h"
+
+#include "HugePages.h"
+
+void PrepareWindowHeap() { PrepareHeapForRun(kWindowHeapBytes); }
