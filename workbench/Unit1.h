@@ -221,6 +221,8 @@ class TMainForm : public QMainWindow {
   /// Whether the blocks and sections page shows the layout: from pass 1 on, until the workspace
   /// is cleared for another document.
   bool layoutShown_ = false;
+  /// Set while the window takes its panels down.
+  bool closing_ = false;
   DirectoryBrowser* browser_ = nullptr;
   QString saveDialogName_;  // what the save dialog held when it was last closed
 };
