@@ -2,6 +2,7 @@
 
 #include <QPlainTextEdit>
 #include <QTextDocument>
+#include <optional>
 
 #include "Cp949.h"
 #include "LineView.h"
@@ -9,11 +10,13 @@
 #include "SourceFile.h"
 #include "TextBuffer.h"
 #include "TextTableModel.h"
+#include "ThreadedDocument.h"
 
 void WorkspaceMirror::AddBox(TextBuffer& buffer, QPlainTextEdit* box, bool readBack) {
   boxes_.push_back(Entry{&buffer, box, nullptr, readBack, false, buffer.Text("\n")});
   const std::size_t at = boxes_.size() - 1;  // an index: the vector may move its entries
-  QObject::connect(box->document(), &QTextDocument::contentsChanged, box, [this, at] { boxes_[at].edited = true; });
+  // The box's own signal, not its document's: a large text comes in a new document (Show).
+  QObject::connect(box, &QPlainTextEdit::textChanged, box, [this, at] { boxes_[at].edited = true; });
   Fill(boxes_[at], FromCp949(boxes_[at].shown));
 }
 
@@ -39,11 +42,30 @@ void WorkspaceMirror::ReadBack() {
 }
 
 void WorkspaceMirror::Show() {
+  std::vector<Entry*> changed;
   for (Entry& e : boxes_) {
     std::string text = e.buffer->Text("\n");
     if (text == e.shown) continue;
     e.shown = std::move(text);
-    Fill(e, FromCp949(e.shown));
+    changed.push_back(&e);
+  }
+  // Pass 1 refills two editable boxes of a line per statement: the larger is built on a thread of
+  // its own while this one fills the rest.
+  Entry* aside = nullptr;
+  int large = 0;
+  for (Entry* e : changed) {
+    if (!e->box || e->buffer->Count() < kThreadedLines) continue;
+    ++large;
+    if (!aside || e->buffer->ByteSize() > aside->buffer->ByteSize()) aside = e;
+  }
+  if (large < 2) aside = nullptr;
+  std::optional<ThreadedDocument> document;
+  if (aside) document.emplace(FromCp949(aside->shown));
+  for (Entry* e : changed)
+    if (e != aside) Fill(*e, FromCp949(e->shown));
+  if (aside) {
+    document->Install(aside->box);
+    aside->edited = false;
   }
   for (TextTableModel* grid : grids_) grid->Refresh();
   for (RowsModel* model : rows_) model->Refresh();

@@ -30,6 +30,9 @@ class WorkspaceMirror {
   void ReadBack();
   /// Buffers into the boxes whose text they no longer match; grids refreshed.
   void Show();
+  /// Boxes of at least this many lines may be filled on a thread of their own (Show).
+  static constexpr std::size_t kThreadedLines = 5000;
+
   /// Puts a text into a box and its buffer at once; the buffer gets its code page 949 form.
   /// The box keeps the text as it is, including characters the code page cannot hold.
   void SetBoxText(QPlainTextEdit* box, const QString& text);
