@@ -9,7 +9,8 @@
 
 ThreadedDocument::ThreadedDocument(QString text) {
   QThread* const home = QCoreApplication::instance()->thread();
-  document_ = std::async(std::launch::async, [text = std::move(text), home] {
+  // Where no thread can be had, the document is made on this thread when Install asks for it.
+  document_ = std::async(std::launch::async | std::launch::deferred, [text = std::move(text), home] {
     // Made on this thread, so that whatever the document creates inside itself is of this thread
     // too, then handed over whole; no layout and no font is made here.
     auto* document = new QTextDocument;
