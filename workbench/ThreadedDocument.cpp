@@ -21,7 +21,11 @@ ThreadedDocument::ThreadedDocument(QString text) {
 }
 
 ThreadedDocument::~ThreadedDocument() {
-  if (document_.valid()) delete document_.get();
+  if (!document_.valid()) return;
+  try {
+    delete document_.get();
+  } catch (...) {  // a document that could not be made (no memory): nothing to delete
+  }
 }
 
 void ThreadedDocument::Install(QPlainTextEdit* box) {
