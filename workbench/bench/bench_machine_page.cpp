@@ -56,7 +56,6 @@ int main(int argc, char** argv) {
   file.close();
 
   TMainForm form(platform);
-
   MainFormWidgets ui(form);
   form.show();
   ui.mOpenFile->trigger();
