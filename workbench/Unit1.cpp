@@ -67,8 +67,8 @@ TMainForm::TMainForm(WorkbenchPlatform& platform, QWidget* parent)
 // The views and boxes read the workspace, which is a member and dies before the base class takes
 // the child widgets down: they go first.
 TMainForm::~TMainForm() {
-  // The panels go first, while the workspace they show still stands; the events their widgets
-  // send on the way out no longer reach the filter, whose boxes are half taken down by then.
+  // The events their widgets send on the way out no longer reach the filter, whose boxes are half
+  // taken down by then.
   closing_ = true;
   delete Splitter1;
   platform_.SetOwner(nullptr);
