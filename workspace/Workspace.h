@@ -4,6 +4,7 @@
 
 #include "Platform.h"
 #include "Sections.h"
+#include "StatementRecord.h"
 #include "TextBuffer.h"
 #include "TextTable.h"
 
@@ -61,6 +62,10 @@ struct Workspace {
   std::int32_t SymScopeStart = 11;
   std::int32_t SymScopeEnd = 0;  ///< the row after the section's last name; 0: up to SymCount
   std::int32_t LitScopeStart = 1;
+
+  /// One record per statement of the last run, beside the text the passes write: the front ends
+  /// ask it which line made which listing line, code and error (StatementRecord.h).
+  StatementRecords Records;
 };
 
 /// The first SYMtab row that holds a label (rows 1-9 registers, 10 spare).
