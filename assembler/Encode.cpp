@@ -48,10 +48,25 @@ struct Encoding {
   bool Immediate() const { return (flags & (kN | kI)) == kI; }
 };
 
-// The format-3 address field for a target address: PC-relative when the signed distance from the
-// next instruction fits -2048..2047, else base-relative within 0..4095 of the base value, else
-// direct when the address fits 12 bits, else (simple addressing only) the SIC form with a 15-bit
-// address. Sets the flags' b and p; `sic` tells that the SIC form was chosen.
+// The address itself in the field, with b=p=0: direct when it fits 12 bits, else (simple
+// addressing only) the SIC form with a 15-bit address.
+bool PlaceDirect(Workspace& ws, Encoding& e, std::uint32_t target, std::string& field, bool& sic) {
+  if (target <= 0xFFF) {
+    field = ToHexText(static_cast<std::int32_t>(target), 3);
+    return true;
+  }
+  if ((e.flags & (kN | kI)) == (kN | kI) && target <= 0x7FFF) {
+    sic = true;
+    field = ToHexText(static_cast<std::int32_t>(target), 4);
+    return true;
+  }
+  return Reject(ws, Txt::AddressOutOfRange, e.written);
+}
+
+// The format-3 address field for a target address that moves with the program: PC-relative when
+// the signed distance from the next instruction fits -2048..2047, else base-relative within 0..4095
+// of the base value, else the address itself (PlaceDirect). Sets the flags' b and p; `sic` tells
+// that the SIC form was chosen.
 bool PlaceTarget(Workspace& ws, Encoding& e, std::uint32_t target, std::string& field, bool& sic) {
   const auto fromPc = static_cast<std::int32_t>(target - HexValue(HexCalc(ws, e.location, "3", '+')));
   if (fromPc >= -2048 && fromPc <= 2047) {
@@ -68,16 +83,7 @@ bool PlaceTarget(Workspace& ws, Encoding& e, std::uint32_t target, std::string& 
       return true;
     }
   }
-  if (target <= 0xFFF) {
-    field = ToHexText(static_cast<std::int32_t>(target), 3);
-    return true;
-  }
-  if ((e.flags & (kN | kI)) == (kN | kI) && target <= 0x7FFF) {
-    sic = true;
-    field = ToHexText(static_cast<std::int32_t>(target), 4);
-    return true;
-  }
-  return Reject(ws, Txt::AddressOutOfRange, e.written);
+  return PlaceDirect(ws, e, target, field, sic);
 }
 
 bool EncodeFormat3(Workspace& ws, Encoding& e, const Operand& target, std::string& field, bool& sic) {
@@ -86,12 +92,14 @@ bool EncodeFormat3(Workspace& ws, Encoding& e, const Operand& target, std::strin
     case Kind::None: field = "000"; return true;
     case Kind::Relative: return PlaceTarget(ws, e, target.address, field, sic);
     case Kind::Absolute:
-      // After "#" an absolute symbol is a value; otherwise, or when too large, it is an address.
-      if (e.Immediate() && target.address <= 0xFFF) {
+      // An absolute symbol stands for its number: after "#" a value, else an address that stays
+      // where it is wherever the program is loaded, so never relative to PC or to the base.
+      if (e.Immediate()) {
+        if (target.address > 0xFFF) return Reject(ws, Txt::OperandOutOfRange, e.written);
         field = ToHexText(static_cast<std::int32_t>(target.address), 3);
         return true;
       }
-      return PlaceTarget(ws, e, target.address, field, sic);
+      return PlaceDirect(ws, e, target.address, field, sic);
     case Kind::Number:
       if (target.number > 0xFFF || target.number < (e.Immediate() ? -2048 : 0))
         return Reject(ws, Txt::OperandOutOfRange, e.written);
