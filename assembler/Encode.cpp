@@ -39,23 +39,36 @@ bool EncodeFormat2(Workspace& ws, const std::string& opcode, std::string_view op
   return true;
 }
 
-// The statement being encoded: its location, its n i x b p e flags as they are set, and the
-// operand as written (for messages).
+// The statement being encoded: its location, its n i x b p e flags as they are set, the operand
+// as written (for messages), and whether the program may be loaded elsewhere than it was
+// assembled for.
 struct Encoding {
   std::string_view location;
   int flags = 0;
   std::string_view written;
+  bool relocatable = true;
   bool Immediate() const { return (flags & (kN | kI)) == kI; }
 };
 
+// A program that STARTs at an address other than 0 is absolute: it is loaded where it says, as the
+// textbook's SIC programs are. Every other program may be loaded anywhere.
+bool IsRelocatableProgram(const Workspace& ws) {
+  std::uint32_t start;
+  return !ParseHex32(ws.StartAddr, start) || start == 0;
+}
+
 // The address itself in the field, with b=p=0: direct when it fits 12 bits, else (simple
-// addressing only) the SIC form with a 15-bit address.
-bool PlaceDirect(Workspace& ws, Encoding& e, std::uint32_t target, std::string& field, bool& sic) {
+// addressing only) the SIC form with a 15-bit address. An address that moves with the program gets
+// a modification row for the 12 bits of the direct form; the SIC form's 15 bits can be named by no
+// modification record, so a relocatable program cannot have them.
+bool PlaceDirect(Workspace& ws, Encoding& e, std::uint32_t target, bool moves, std::string& field, bool& sic) {
   if (target <= 0xFFF) {
     field = ToHexText(static_cast<std::int32_t>(target), 3);
+    if (moves) AddModRecord(ws, HexCalc(ws, e.location, "1", '+'), "03", "");
     return true;
   }
   if ((e.flags & (kN | kI)) == (kN | kI) && target <= 0x7FFF) {
+    if (moves) return Reject(ws, Txt::SicFormNotRelocatable, e.written);
     sic = true;
     field = ToHexText(static_cast<std::int32_t>(target), 4);
     return true;
@@ -83,7 +96,7 @@ bool PlaceTarget(Workspace& ws, Encoding& e, std::uint32_t target, std::string& 
       return true;
     }
   }
-  return PlaceDirect(ws, e, target, field, sic);
+  return PlaceDirect(ws, e, target, e.relocatable, field, sic);
 }
 
 bool EncodeFormat3(Workspace& ws, Encoding& e, const Operand& target, std::string& field, bool& sic) {
@@ -99,7 +112,7 @@ bool EncodeFormat3(Workspace& ws, Encoding& e, const Operand& target, std::strin
         field = ToHexText(static_cast<std::int32_t>(target.address), 3);
         return true;
       }
-      return PlaceDirect(ws, e, target.address, field, sic);
+      return PlaceDirect(ws, e, target.address, false, field, sic);
     case Kind::Number:
       if (target.number > 0xFFF || target.number < (e.Immediate() ? -2048 : 0))
         return Reject(ws, Txt::OperandOutOfRange, e.written);
@@ -187,7 +200,7 @@ bool EncodeInstruction(Workspace& ws) {
   if (!ReadOperand(ws, ws.CurOperand, target)) return false;
   if (target.kind == Operand::Kind::Undefined) return Reject(ws, target.target, Txt::Undefined);
 
-  Encoding e{ws.LocCtr, AddressingFlags(target), ws.CurOperand};
+  Encoding e{ws.LocCtr, AddressingFlags(target), ws.CurOperand, IsRelocatableProgram(ws)};
   std::string field;
   bool sic = false;
   if (form.extended) {

@@ -70,4 +70,52 @@ TEST_F(Addressing, AnAbsoluteSymbolTheFieldCannotHoldIsRefused) {
   }
 }
 
+// A label moves with the program. Where neither PC nor the base reaches it, a program that may be
+// loaded anywhere (START 0, or no START) gets a modification record for the direct form's 12 bits,
+// and is refused the SIC form, whose 15 bits no record can name. A program that STARTs at an
+// address of its own is absolute and keeps the plain address.
+TEST_F(Addressing, ADirectAddressOfALabelMovesWithTheProgram) {
+  const Assembled cases[] = {
+      {"direct, relocatable: M record of three half-bytes after the operation code",
+       "P START 0\nDATA WORD 5\n RESB 2048\n LDA DATA\n LDA @DATA\n STA DATA,X\n END\n",
+       {"HP     00000000080C", "T00000003000005", "T000803090300000200000F8000", "M00080403", "M00080703", "M00080A03",
+        "E000000"}},
+      {"direct, no START",
+       "DATA WORD 5\n RESB 2048\n LDA DATA\n END\n",
+       {"H      000000000806", "T00000003000005", "T00080303030000", "M00080403", "E000000"}},
+      {"direct, absolute: the address as it is",
+       "P START 100\nDATA WORD 5\n RESB 2048\n LDA DATA\n END\n",
+       {"HP     000100000806", "T00010003000005", "T00090303030100", "E000100"}},
+      {"SIC form, absolute",
+       "P START 1000\n LDA FAR\n RESB 4096\nFAR WORD 1\n END\n",
+       {"HP     001000001006", "T00100003002003", "T00200303000001", "E001000"}},
+      {"reached from the base: nothing to move",
+       "P START 0\n +LDB #FAR\n BASE FAR\n LDA FAR\n RESB 4096\nFAR WORD 1\n END\n",
+       {"HP     00000000100A", "T0000000769101007034000", "T00100703000001", "M00000105", "E000000"}},
+  };
+  for (const auto& c : cases) {
+    Assemble(c.source);
+    EXPECT_EQ(errors, Strings{}) << c.what;
+    EXPECT_EQ(Lines(ws.ObjectWindow), c.records) << c.what;
+    EXPECT_EQ(TextRecordFault(ws), "") << c.what;
+  }
+  // In a later control section, which is loaded where the loader puts it: its own M record.
+  Assemble("P START 0\n RSUB\nQ CSECT\nDATA WORD 5\n RESB 2048\n LDA DATA\n END\n");
+  EXPECT_EQ(errors, Strings{});
+  EXPECT_EQ(Lines(ws.ObjectWindow), (Strings{"HP     000000000003", "T000000034F0000", "E000000", "HQ     000000000806",
+                                             "T00000003000005", "T00080303030000", "M00080403", "E"}));
+}
+
+TEST_F(Addressing, TheSicFormOfALabelIsRefusedWhereTheProgramMayMove) {
+  const Refused cases[] = {
+      {"START 0", "P START 0\n LDA FAR\n RESB 4096\nFAR WORD 1\n END\n", Err(2, Txt::SicFormNotRelocatable, "FAR")},
+      {"no START, indexed", " LDA FAR,X\n RESB 4096\nFAR WORD 1\n END\n", Err(1, Txt::SicFormNotRelocatable, "FAR,X")},
+      {"a literal", "P START 0\n LDA =X'05'\n RESB 4096\n END\n", Err(2, Txt::SicFormNotRelocatable, "=X'05'")},
+  };
+  for (const auto& c : cases) {
+    Assemble(c.source);
+    EXPECT_EQ(errors, Strings{c.error}) << c.what;
+  }
+}
+
 }  // namespace
