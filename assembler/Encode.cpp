@@ -40,20 +40,54 @@ bool EncodeFormat2(Workspace& ws, const std::string& opcode, std::string_view op
   return true;
 }
 
-// The statement being encoded: its location, its n i x b p e flags as they are set, and the
-// operand as written (for messages).
+// The statement being encoded: its location, its n i x b p e flags as they are set, the operand
+// as written (for messages), and whether the program may be loaded elsewhere than it was
+// assembled for.
 struct Encoding {
   std::string_view location;
   int flags = 0;
   std::string_view written;
+  bool relocatable = true;
   AddressDecision decision{};  ///< what the statement record keeps of the choices below
   bool Immediate() const { return (flags & (kN | kI)) == kI; }
 };
 
-// The format-3 address field for a target address: PC-relative when the signed distance from the
-// next instruction fits -2048..2047, else base-relative within 0..4095 of the base value, else
-// direct when the address fits 12 bits, else (simple addressing only) the SIC form with a 15-bit
-// address. Sets the flags' b and p; `sic` tells that the SIC form was chosen.
+// A program that STARTs at an address other than 0 is absolute: it is loaded where it says, as the
+// textbook's SIC programs are. Every other program may be loaded anywhere.
+bool IsRelocatableProgram(const Workspace& ws) {
+  std::uint32_t start;
+  return !ParseHex32(ws.StartAddr, start) || start == 0;
+}
+
+// The address itself in the field, with b=p=0: direct when it fits 12 bits, else (simple
+// addressing only) the SIC form with a 15-bit address. An address that moves with the program gets
+// a modification row for the 12 bits of the direct form; the SIC form's 15 bits can be named by no
+// modification record, so a relocatable program cannot have them.
+bool PlaceDirect(Workspace& ws, Encoding& e, std::uint32_t target, bool moves, std::string& field, bool& sic) {
+  AddressDecision& d = e.decision;
+  d.target = target;
+  if (target <= 0xFFF) {
+    field = ToHexText(static_cast<std::int32_t>(target), 3);
+    if (moves) AddModRecord(ws, HexCalc(ws, e.location, "1", '+'), "03", "");
+    d.placement = Placement::Direct;
+    return true;
+  }
+  d.refused |= PlacementBit(Placement::Direct);
+  if ((e.flags & (kN | kI)) == (kN | kI) && target <= 0x7FFF) {
+    if (moves) return Reject(ws, Txt::SicFormNotRelocatable, e.written);
+    sic = true;
+    field = ToHexText(static_cast<std::int32_t>(target), 4);
+    d.placement = Placement::SicForm;
+    return true;
+  }
+  d.refused |= PlacementBit(Placement::SicForm);
+  return Reject(ws, Txt::AddressOutOfRange, e.written);
+}
+
+// The format-3 address field for a target address that moves with the program: PC-relative when
+// the signed distance from the next instruction fits -2048..2047, else base-relative within 0..4095
+// of the base value, else the address itself (PlaceDirect). Sets the flags' b and p; `sic` tells
+// that the SIC form was chosen.
 bool PlaceTarget(Workspace& ws, Encoding& e, std::uint32_t target, std::string& field, bool& sic) {
   AddressDecision& d = e.decision;
   const std::uint32_t pc = HexValue(HexCalc(ws, e.location, "3", '+'));
@@ -79,20 +113,7 @@ bool PlaceTarget(Workspace& ws, Encoding& e, std::uint32_t target, std::string& 
     }
   }
   d.refused |= PlacementBit(Placement::BaseRelative);
-  if (target <= 0xFFF) {
-    field = ToHexText(static_cast<std::int32_t>(target), 3);
-    d.placement = Placement::Direct;
-    return true;
-  }
-  d.refused |= PlacementBit(Placement::Direct);
-  if ((e.flags & (kN | kI)) == (kN | kI) && target <= 0x7FFF) {
-    sic = true;
-    field = ToHexText(static_cast<std::int32_t>(target), 4);
-    d.placement = Placement::SicForm;
-    return true;
-  }
-  d.refused |= PlacementBit(Placement::SicForm);
-  return Reject(ws, Txt::AddressOutOfRange, e.written);
+  return PlaceDirect(ws, e, target, e.relocatable, field, sic);
 }
 
 bool EncodeFormat3(Workspace& ws, Encoding& e, const Operand& target, std::string& field, bool& sic) {
@@ -101,14 +122,16 @@ bool EncodeFormat3(Workspace& ws, Encoding& e, const Operand& target, std::strin
     case Kind::None: field = "000"; return true;
     case Kind::Relative: return PlaceTarget(ws, e, target.address, field, sic);
     case Kind::Absolute:
-      // After "#" an absolute symbol is a value; otherwise, or when too large, it is an address.
-      if (e.Immediate() && target.address <= 0xFFF) {
+      // An absolute symbol stands for its number: after "#" a value, else an address that stays
+      // where it is wherever the program is loaded, so never relative to PC or to the base.
+      if (e.Immediate()) {
+        if (target.address > 0xFFF) return Reject(ws, Txt::OperandOutOfRange, e.written);
         field = ToHexText(static_cast<std::int32_t>(target.address), 3);
         e.decision.placement = Placement::Value;
         e.decision.target = target.address;
         return true;
       }
-      return PlaceTarget(ws, e, target.address, field, sic);
+      return PlaceDirect(ws, e, target.address, false, field, sic);
     case Kind::Number:
       if (target.number > 0xFFF || target.number < (e.Immediate() ? -2048 : 0))
         return Reject(ws, Txt::OperandOutOfRange, e.written);
@@ -201,7 +224,7 @@ bool EncodeInstruction(Workspace& ws) {
   if (!ReadOperand(ws, ws.CurOperand, target)) return false;
   if (target.kind == Operand::Kind::Undefined) return Reject(ws, target.target, Txt::Undefined);
 
-  Encoding e{ws.LocCtr, AddressingFlags(target), ws.CurOperand};
+  Encoding e{ws.LocCtr, AddressingFlags(target), ws.CurOperand, IsRelocatableProgram(ws)};
   std::string field;
   bool sic = false;
   if (form.extended) {

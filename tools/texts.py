@@ -51,6 +51,7 @@ CORE_TEXTS = [
     ("BadExternalName", "잘못된 외부 이름 : "),
     ("ExternalNeedsFormat4", "외부 참조는 4형식이나 WORD에만 쓸 수 있습니다 : "),
     ("BadBlockName", "잘못된 블록 이름 : "),
+    ("SicFormNotRelocatable", "재배치할 수 없는 주소 지정입니다. + 나 BASE를 쓰십시오 : "),
     # table titles
     ("SymTitleLabel", "LABEL"),
     ("TitleAddress", "주소"),

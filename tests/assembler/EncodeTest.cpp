@@ -89,7 +89,9 @@ TEST_F(Encode, PcRelativeAboveFFFF) {
 }
 
 TEST_F(Encode, NeitherPcNorBaseRelative) {
-  // Direct addressing up to FFF; then, for simple addressing, the SIC form up to 7FFF.
+  // Direct addressing up to FFF; then, for simple addressing, the SIC form up to 7FFF. A program
+  // that starts at an address of its own is loaded there: no modification row.
+  ws.StartAddr = "1000";
   Define("LOW", "0FFF");
   Define("FAR", "3000");
   Define("TOP", "7FFF");
@@ -104,6 +106,24 @@ TEST_F(Encode, NeitherPcNorBaseRelative) {
   // The base-relative edge: a displacement of exactly 4095 from the base.
   SetBase("0000");
   EXPECT_EQ(Code("LDA", "LOW", "2000"), "034FFF");
+  EXPECT_EQ(ws.ModCount, 1);
+}
+
+TEST_F(Encode, DirectAndSicFormInARelocatableProgram) {
+  // START 0: the direct field moves with the program by a modification row of its 12 bits, at the
+  // byte after the operation code; the SIC form's 15 bits no record can name.
+  Define("LOW", "0FFF");
+  Define("FAR", "3000");
+  EXPECT_EQ(Code("LDA", "LOW", "2000"), "030FFF");
+  EXPECT_EQ(Code("LDA", "LOW,X", "2000"), "038FFF");
+  EXPECT_EQ(Code("LDA", "FAR", "0000"), Dropped(Txt::SicFormNotRelocatable, "FAR"));
+  EXPECT_EQ(Code("LDA", "FAR,X", "0000"), Dropped(Txt::SicFormNotRelocatable, "FAR,X"));
+  EXPECT_EQ(Code("LDA", "@FAR", "0000"), Dropped(Txt::AddressOutOfRange, "@FAR"));
+  ASSERT_EQ(ws.ModCount, 3);
+  EXPECT_EQ(ws.MRtab.Cell(0, 1), "2001");
+  EXPECT_EQ(ws.MRtab.Cell(1, 1), "03");
+  EXPECT_EQ(ws.MRtab.Cell(2, 1), "");
+  EXPECT_EQ(ws.MRtab.Cell(0, 2), "2001");
 }
 
 TEST_F(Encode, AbsoluteSymbolsAndNegativeImmediates) {
@@ -174,6 +194,7 @@ TEST_F(Encode, OperandsLeftOpenByTheRules) {
 }
 
 TEST_F(Encode, EmptyBaseAfterNobaseIsReportedNotGuessed) {
+  ws.StartAddr = "1000";  // an absolute program, where the SIC form may stand
   Define("FAR", "4000");
   Define("FARTHER", "9000");
   SetBase("");

@@ -97,6 +97,37 @@ TEST_F(Sicrun, AssembledControlSectionsRunAsTheOneSectionCopyDoes) {
   EXPECT_EQ(Slurp(dir / "05.dev"), "HELLOWORLDEOF");
 }
 
+// A program that STARTs at 0 and reaches a label by its address itself (neither PC nor a base
+// reaches it) carries M records for those 12-bit fields, so it runs the same wherever the loader
+// puts it, as long as the moved addresses still fit 12 bits.
+TEST_F(Sicrun, DirectAddressesOfARelocatableProgramMoveWithIt) {
+  Write(dir / "direct.sxe",
+        "DIRECT\tSTART\t0\n"
+        "\tJ\tMAIN\n"
+        "DATA\tWORD\t5\n"
+        "\tRESB\t2048\n"
+        "MAIN\tLDA\tDATA\n"
+        "\tLDX\t#7\n"
+        "\tADD\tDATA\n"
+        "\tSTA\tSUM\n"
+        "\tLDT\tSUM\n"
+        "\tRSUB\n"
+        "SUM\tRESW\t1\n"
+        "\tEND\n");
+  Outcome as = Command("sicasm", "--optable '" SICXE_SOURCE_DIR "/examples/OPTABLE.tab' -o direct.obj direct.sxe");
+  ASSERT_EQ(as.status, 0) << as.err;
+  ASSERT_NE(Slurp(dir / "direct.obj").find("\nM00000103\n"), std::string::npos) << Slurp(dir / "direct.obj");
+  const Outcome atZero = Run("--load 0 direct.obj");
+  ASSERT_EQ(atZero.status, 0) << atZero.err;
+  EXPECT_NE(atZero.out.find("A=00000A(10)"), std::string::npos) << atZero.out;
+  EXPECT_NE(atZero.out.find("T=00000A(10)"), std::string::npos) << atZero.out;
+  for (const char* load : {"100", "700"}) {
+    const Outcome moved = Run(std::string("--load ") + load + " direct.obj");
+    EXPECT_EQ(moved.status, 0) << load << moved.err;
+    EXPECT_EQ(moved.out, atZero.out) << load;
+  }
+}
+
 TEST_F(Sicrun, TraceWritesALinePerInstruction) {
   Write(dir / "copy.obj", Fixture("copy.obj"));
   Write(dir / "F1.dev", input);
