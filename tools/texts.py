@@ -88,6 +88,7 @@ CORE_TEXTS = [
     ("FileReadFailed", "파일을 읽지 못했습니다 : "),
     ("FileNotText", "텍스트 파일이 아닙니다 : "),
     ("FileTooLarge", "파일이 너무 큽니다 : "),
+    ("StaleObjectRemoved", "이전 목적 프로그램을 지웠습니다 : "),
     ("OpTableWrongSize", "OPTABLE.TAB 파일의 크기가 3960 바이트가 아닙니다 : "),
     # why a file could not be read or written, after the file's name
     ("ReasonNotFound", "파일이나 폴더가 없습니다"),
@@ -103,6 +104,7 @@ CORE_TEXTS = [
     ("ReasonQuota", "디스크 할당량을 넘었습니다"),
     ("ReasonNameTooLong", "이름이 너무 깁니다"),
     ("ReasonClosed", "출력이 닫혔습니다"),
+    ("ReasonNoReader", "읽는 프로그램이 없습니다"),
     ("ReasonChangedOnDisk", "파일을 연 뒤에 다른 프로그램이 파일을 바꾸었습니다"),
     ("CharNotInCodePage", "코드 페이지 949에 없는 문자가 있습니다 : "),
     ("StepCreateTemp", "임시 파일 만들기"),
