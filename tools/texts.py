@@ -72,6 +72,9 @@ CORE_TEXTS = [
     ("DuplicateExternal", "같은 이름의 외부 심볼이 재 사용 되었습니다. "),
     ("UndefinedExternal", "정의되지 않은 외부 심볼 : "),
     ("MemoryOutOfRange", "메모리 범위 초과 : "),
+    ("OutsideSection", "H 레코드의 길이 밖에 있는 레코드 : "),
+    ("FieldOverflow", "수정한 값이 필드에 맞지 않습니다 : "),
+    ("EntryTaken", "시작 주소 : "),
     ("MachineAddress", "주소 "),
     ("DivideByZero", "0으로 나눌 수 없습니다 : "),
     ("NotExecutable", "실행할 수 없는 명령어 : "),
@@ -83,6 +86,8 @@ CORE_TEXTS = [
     ("StepLimitReached", "실행 횟수 제한에 도달했습니다 : "),
     ("BreakpointReached", "중단점에서 멈췄습니다."),
     ("ExecutedCount", "실행한 명령어 수 : "),
+    ("RunInterrupted", "실행을 중단했습니다."),
+    ("DeviceOutputLimit", "장치 출력이 64 MB에 이르러 멈췄습니다 : "),
     # messages of our own (files)
     ("FileWriteFailed", "파일을 저장하지 못했습니다 : "),
     ("FileReadFailed", "파일을 읽지 못했습니다 : "),
@@ -114,6 +119,7 @@ CORE_TEXTS = [
     ("LineWord", "번 라인"),
     ("ByteWord", "번째 바이트"),
     ("SourceLimit", "소스 파일은 50 MB까지 읽습니다"),
+    ("InputLimit", "50 MB까지 읽습니다"),
 ]
 
 # The window's own captions, menus and names: workbench/WindowTexts.h.
