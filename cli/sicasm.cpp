@@ -1,5 +1,6 @@
 // sicasm: the two passes of the workbench without its window.
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
@@ -7,13 +8,16 @@
 #include <cstring>
 #include <iostream>
 #include <string>
+#include <vector>
 
 #include "Assembler.h"
 #include "AtomicFile.h"
 #include "BuiltinOpTable.h"
 #include "ConversionError.h"
+#include "EndingSignals.h"
 #include "HugePages.h"
 #include "OpTableFile.h"
+#include "OutputFile.h"
 #include "Platform.h"
 #include "SourceEncoding.h"
 #include "SourceReader.h"
@@ -30,7 +34,11 @@ constexpr const char* kUsage =
     "  --listing FILE  also write the listing to FILE (also when the source has errors)\n"
     "  --trace FILE    also write the monitoring log (how each statement was split) to FILE\n"
     "  -o FILE         write the object program to FILE instead of standard output\n"
-    "The object program (H, T, M, E records) is written only when the source has no error.\n"
+    "The object program (H, T, M, E records) is written only when the source has no error;\n"
+    "otherwise an object program left at the -o FILE by an earlier run is removed.\n"
+    "A FILE that is /dev/stdout, /dev/fd/N, a pipe or a terminal is written through as it is\n"
+    "(appended to where the shell appends); no output may be the source, the operation table\n"
+    "or another output.\n"
     "Errors go to standard error as SOURCE:LINE: message, then the summary of each pass.\n"
     "Pass 2 runs only when pass 1 reported no error. The listing and the trace are written in\n"
     "the source's encoding (UTF-8 or code page 949).\n"
@@ -66,6 +74,10 @@ bool ParseOptions(int argc, char** argv, Options& o, int& exit) {
                                               : nullptr;
     if (value && i + 1 < argc) {
       *value = argv[++i];
+      if (value->empty()) {
+        std::cerr << "sicasm: empty file name after " << arg << "\n" << kUsage;
+        return false;
+      }
     } else if (value || (!arg.empty() && arg[0] == '-' && arg != "-")) {
       std::cerr << "sicasm: " << (value ? "missing file name after " : "unknown option ") << arg << "\n" << kUsage;
       return false;
@@ -136,7 +148,7 @@ bool WriteProduct(const std::string& path, const std::string& cp949, bool utf8) 
   std::string error;
   // Two calls rather than one with "utf8 ? converted : cp949", which would copy the whole text.
   const bool written =
-      utf8 ? WriteFileAtomically(path, Cp949ToUtf8Lenient(cp949), error) : WriteFileAtomically(path, cp949, error);
+      utf8 ? WriteOutputFile(path, Cp949ToUtf8Lenient(cp949), error) : WriteOutputFile(path, cp949, error);
   if (written) return true;
   ReportFile(Txt::FileWriteFailed, path, error);
   return false;
@@ -151,18 +163,64 @@ bool WriteStandardOutput(const std::string& text) {
   return ok;
 }
 
+// One file the command reads or writes, for telling when two of them are the same file.
+struct NamedFile {
+  std::string role;  // "the source", "--listing x.lst" ...
+  FileIdentity identity;
+  bool output;
+};
+
+// False (after a message naming both) when an output is an input or another output: writing it
+// would destroy what the run reads, or one product would replace the other.
+bool OutputsAreOwnFiles(const Options& o) {
+  std::vector<NamedFile> files;
+  files.push_back({"the source " + o.source, OutputIdentity(o.source), false});
+  const std::string table = o.optable.empty() ? kDefaultTable : o.optable;
+  if (!o.optable.empty() || FileExists(kDefaultTable))
+    files.push_back({"the operation table " + table, OutputIdentity(table), false});
+  if (!o.listing.empty()) files.push_back({"--listing " + o.listing, OutputIdentity(o.listing), true});
+  if (!o.trace.empty()) files.push_back({"--trace " + o.trace, OutputIdentity(o.trace), true});
+  if (!o.object.empty())
+    files.push_back({"-o " + o.object, OutputIdentity(o.object), true});
+  else
+    files.push_back({"standard output", DescriptorIdentity(STDOUT_FILENO), true});
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    for (std::size_t k = 0; k < i; ++k) {
+      if (!files[i].output || !WouldClash(files[i].identity, files[k].identity)) continue;
+      std::cerr << "sicasm: " << files[i].role << " is the same file as " << files[k].role << "; nothing was written\n";
+      return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
+
+// The run after the command line was accepted: the exit status. writingObject tells whether the
+// run came as far as writing the object program (whose failure leaves the old file as it was).
+static int Assemble(const Options& o, bool& writingObject);
 
 int main(int argc, char** argv) {
   Options o;
   int exit = 0;
   if (!ParseOptions(argc, argv, o, exit)) return exit;
+  if (!OutputsAreOwnFiles(o)) return 2;
+  EndCleanlyOnSignals();
 
   // A closed pipe or a file-size limit must come back as a failed write that is reported, not as
   // a signal that ends the process before it can say so.
   std::signal(SIGPIPE, SIG_IGN);
   std::signal(SIGXFSZ, SIG_IGN);
 
+  bool writingObject = false;
+  const int status = Assemble(o, writingObject);
+  // An object program of an earlier run must not stay behind looking like this source's.
+  if (status != 0 && !writingObject && RemoveStaleRegularFile(o.object))
+    std::cerr << "sicasm: " << Cp949ToUtf8Lenient(Txt::StaleObjectRemoved) << o.object << '\n';
+  return status;
+}
+
+static int Assemble(const Options& o, bool& writingObject) {
   // The buffers and tables of a run come to about ten times the source (its lines, the
   // intermediate text, the listing, the symbols); readying the heap for that before the first of
   // them halves the time a large source takes. A source that cannot be read is reported below.
@@ -214,6 +272,7 @@ int main(int argc, char** argv) {
   if (!o.listing.empty() && writeListing && !WriteProduct(o.listing, LinesText(ws.ListWindow), utf8)) return 2;
   if (!o.trace.empty() && !WriteProduct(o.trace, trace, utf8)) return 2;
   if (!clean) return 1;  // no object program from a source with errors
+  writingObject = true;
   const std::string object = LinesText(ws.ObjectWindow);
   if (!o.object.empty()) return WriteProduct(o.object, object, false) ? 0 : 2;
   return WriteStandardOutput(object) ? 0 : 2;

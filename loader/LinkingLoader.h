@@ -19,6 +19,7 @@ struct LoadedProgram {
   std::uint32_t loadAddress = 0;        ///< where the first section begins
   std::uint32_t length = 0;             ///< of all sections together
   std::uint32_t entry = 0;              ///< where the run starts
+  std::string entryFile;                ///< the file whose entry it is (the first file's)
   std::vector<ExternalSymbol> symbols;  ///< in the order the sections and definitions came
 };
 
@@ -27,11 +28,14 @@ struct LoadedProgram {
 /// place and its start, builds the external symbol table, writes the text records into memory and
 /// applies the modification records: one without a name adds the section's relocation, one with a
 /// name adds or subtracts the name's address, in a field of the given number of half-bytes (an odd
-/// number leaves the first byte's upper half alone). The run starts at the first E record address,
-/// relocated, or at the load address when no E record gives one.
-/// Every duplicate name, undefined name and record outside memory is reported in errors with its
-/// record's place; the result is false when any error was reported (memory may hold part of the
-/// program then; the caller does not run it).
+/// number leaves the first byte's upper half alone). The run starts at the first E record address
+/// of the first file's sections (the sections that share the first one's file), relocated, or at
+/// the load address when none of them gives one: the program named first is the one that runs.
+/// Every duplicate name, undefined name, record outside memory, T or M record outside its own
+/// section's H length, entry outside memory and modified field whose result does not fit in it
+/// (below 0 or above its half-bytes; a field of 6 half-bytes is a word and wraps as the machine's
+/// arithmetic does) is reported in errors with its record's place; the result is false when any
+/// error was reported (memory may hold part of the program then; the caller does not run it).
 bool LinkAndLoad(const std::vector<ObjectSection>& sections, std::optional<std::uint32_t> loadAddress,
                  std::span<std::uint8_t> memory, LoadedProgram& out, std::vector<LoadError>& errors);
 

@@ -31,7 +31,7 @@ std::string_view TrimRight(std::string_view t) {
 std::string Name(std::string_view field) { return std::string(TrimRight(field)); }
 
 // Reads one record into the open section; false when the record is malformed.
-bool ReadRecord(std::string_view rec, const RecordPlace& place, ObjectSection& cs) {
+bool ReadRecord(std::string_view rec, int line, ObjectSection& cs) {
   std::uint32_t a = 0, b = 0;
   switch (rec[0]) {
     case 'D':
@@ -40,7 +40,7 @@ bool ReadRecord(std::string_view rec, const RecordPlace& place, ObjectSection& c
         if (!HexValue(rec.substr(i + 6, 6), a)) return false;
         const std::string name = Name(rec.substr(i, 6));
         if (name.empty()) return false;
-        cs.definitions.push_back({name, a, place});
+        cs.definitions.push_back({name, a, line});
       }
       return true;
     case 'R': return rec.size() > 1;
@@ -48,7 +48,7 @@ bool ReadRecord(std::string_view rec, const RecordPlace& place, ObjectSection& c
       if (rec.size() < 9 || !HexValue(rec.substr(1, 6), a) || !HexValue(rec.substr(7, 2), b)) return false;
       const std::string_view code = rec.substr(9);
       if (code.size() != 2 * b) return false;
-      TextRecord t{a, std::string(b, '\0'), place};
+      TextRecord t{a, std::string(b, '\0'), line};
       for (std::uint32_t i = 0; i < b; ++i) {
         std::uint32_t byte = 0;
         if (!HexValue(code.substr(2 * i, 2), byte)) return false;
@@ -60,7 +60,7 @@ bool ReadRecord(std::string_view rec, const RecordPlace& place, ObjectSection& c
     case 'M': {
       if (rec.size() < 9 || !HexValue(rec.substr(1, 6), a) || !HexValue(rec.substr(7, 2), b)) return false;
       if (b < 1 || b > 6) return false;
-      ModificationRecord mod{a, static_cast<int>(b), '+', {}, place};
+      ModificationRecord mod{a, static_cast<int>(b), '+', {}, line};
       if (rec.size() > 9) {
         if (rec[9] != '+' && rec[9] != '-') return false;
         mod.sign = rec[9];
@@ -81,9 +81,9 @@ std::vector<ObjectSection> ReadObjectProgram(std::string_view text, const std::s
   std::vector<ObjectSection> sections;
   bool open = false;
   int lineNo = 0;
-  RecordPlace last{file, 0};
-  auto fail = [&](const RecordPlace& place, std::string_view what, std::string_view detail) {
-    errors.push_back({place, std::string(what) + std::string(detail)});
+  int lastLine = 0;
+  auto fail = [&](int line, std::string_view what, std::string_view detail) {
+    errors.push_back({{file, line}, std::string(what) + std::string(detail)});
   };
   while (!text.empty()) {
     const std::size_t end = text.find('\n');
@@ -91,13 +91,12 @@ std::vector<ObjectSection> ReadObjectProgram(std::string_view text, const std::s
     text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
     ++lineNo;
     if (rec.empty()) continue;
-    const RecordPlace place{file, lineNo};
-    last = place;
+    lastLine = lineNo;
     if (rec[0] == 'H') {
-      if (open) fail(place, Txt::NoEndRecord, sections.back().name);
+      if (open) fail(lineNo, Txt::NoEndRecord, sections.back().name);
       std::uint32_t start = 0, length = 0;
       if (rec.size() != 19 || !HexValue(rec.substr(7, 6), start) || !HexValue(rec.substr(13, 6), length)) {
-        fail(place, Txt::RecordFormatError, rec);
+        fail(lineNo, Txt::RecordFormatError, rec);
         open = false;
         continue;
       }
@@ -105,25 +104,26 @@ std::vector<ObjectSection> ReadObjectProgram(std::string_view text, const std::s
       cs.name = Name(rec.substr(1, 6));
       cs.start = start;
       cs.length = length;
-      cs.place = place;
+      cs.place = {file, lineNo};
       sections.push_back(std::move(cs));
       open = true;
     } else if (!open) {
-      fail(place, Txt::NoHeaderRecord, "");
+      fail(lineNo, Txt::NoHeaderRecord, "");
     } else if (rec[0] == 'E') {
       std::uint32_t entry = 0;
       if (rec.size() == 7 && HexValue(rec.substr(1, 6), entry)) {
         sections.back().hasEntry = true;
         sections.back().entry = entry;
       } else if (rec.size() != 1) {
-        fail(place, Txt::RecordFormatError, rec);
+        fail(lineNo, Txt::RecordFormatError, rec);
       }
+      sections.back().endLine = lineNo;
       open = false;
-    } else if (!ReadRecord(rec, place, sections.back())) {
-      fail(place, Txt::RecordFormatError, rec);
+    } else if (!ReadRecord(rec, lineNo, sections.back())) {
+      fail(lineNo, Txt::RecordFormatError, rec);
     }
   }
-  if (open) fail(last, Txt::NoEndRecord, sections.back().name);
-  if (sections.empty() && errors.empty()) fail(last, Txt::NoHeaderRecord, "");
+  if (open) fail(lastLine, Txt::NoEndRecord, sections.back().name);
+  if (sections.empty() && errors.empty()) fail(lastLine, Txt::NoHeaderRecord, "");
   return sections;
 }

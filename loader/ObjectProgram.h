@@ -20,16 +20,19 @@ struct RecordPlace {
   int line = 0;
 };
 
+// A record inside a section keeps only its line: the file is the section's (place.file), so that
+// a program of a million records does not hold a million copies of its file's name.
+
 struct ExternalDefinition {
   std::string name;
   std::uint32_t address;
-  RecordPlace place;
+  int line;
 };
 
 struct TextRecord {
   std::uint32_t address;
   std::string code;  // bytes
-  RecordPlace place;
+  int line;
 };
 
 struct ModificationRecord {
@@ -37,18 +40,22 @@ struct ModificationRecord {
   int halfBytes;
   char sign;         // '+' or '-'
   std::string name;  // empty: relocate by the section's load address
-  RecordPlace place;
+  int line;
 };
 
 struct ObjectSection {
   std::string name;
   std::uint32_t start = 0, length = 0;
-  RecordPlace place;  // of the H record
+  RecordPlace place;  // of the H record; its file is every record's of the section
+  int endLine = 0;    // of the E record
   std::vector<ExternalDefinition> definitions;
   std::vector<TextRecord> texts;
   std::vector<ModificationRecord> modifications;
   bool hasEntry = false;
   std::uint32_t entry = 0;  // the E record's address, when it has one
+
+  /// The place of one of the section's records, by its line.
+  RecordPlace At(int line) const { return {place.file, line}; }
 };
 
 /// A problem with a record or a name, at the record's place; text is code page 949.

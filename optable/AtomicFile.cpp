@@ -1,10 +1,12 @@
 #include "AtomicFile.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <random>
 
 #include "Texts.h"
@@ -19,16 +21,51 @@ std::string Failed(std::string_view step, int err) {
   return text.append(": ").append(FileReason(err));
 }
 
+// The temporary file of the write in progress, for a signal handler to remove: a fixed buffer and
+// a flag, because a handler may only read what is already there.
+char pendingTemporary[4096];
+volatile std::sig_atomic_t hasPendingTemporary = 0;
+
+// Holds back the signals that end a command (and remove the pending temporary file) while the
+// temporary file comes into being or goes, so that it is never there without being known.
+class EndingSignalsHeld {
+ public:
+  EndingSignalsHeld() {
+    sigset_t set;
+    sigemptyset(&set);
+    for (int s : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&set, s);
+    pthread_sigmask(SIG_BLOCK, &set, &old_);
+  }
+  ~EndingSignalsHeld() { pthread_sigmask(SIG_SETMASK, &old_, nullptr); }
+  EndingSignalsHeld(const EndingSignalsHeld&) = delete;
+  EndingSignalsHeld& operator=(const EndingSignalsHeld&) = delete;
+
+ private:
+  sigset_t old_;
+};
+
+void SetPendingTemporary(const std::string& temp) {
+  if (temp.size() >= sizeof pendingTemporary) return;  // longer than any path the system opens
+  temp.copy(pendingTemporary, temp.size());
+  pendingTemporary[temp.size()] = '\0';
+  hasPendingTemporary = 1;
+}
+
+}  // namespace
+
 std::string FolderOf(const std::string& path) {
   const std::size_t slash = path.rfind('/');
   if (slash == std::string::npos) return ".";
   return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-// The file a path finally names, following symbolic links one at a time, so that saving through
-// a link replaces the file it names and leaves the link in place. A dangling link names the file
-// it would create.
-bool FollowLinks(const std::string& path, std::string& target, int& err) {
+void RemovePendingTemporary() {
+  if (hasPendingTemporary) unlink(pendingTemporary);
+  hasPendingTemporary = 0;
+}
+
+// Saving through a link replaces the file it names and leaves the link in place.
+bool FollowSymbolicLinks(const std::string& path, std::string& target, int& err) {
   target = path;
   for (int hop = 0; hop < kMaxLinkHops; ++hop) {
     struct stat st {};
@@ -50,6 +87,8 @@ bool FollowLinks(const std::string& path, std::string& target, int& err) {
   err = ELOOP;
   return false;
 }
+
+namespace {
 
 // A name no other writer uses: created with O_EXCL, so an existing file or link of that name is
 // never opened, and a hidden name, so a file left by a crash does not clutter the folder's list.
@@ -122,7 +161,7 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::s
     error = Failed(Txt::StepCreateTemp, ENOENT);
     return false;
   }
-  if (!FollowLinks(path, target, err)) {
+  if (!FollowSymbolicLinks(path, target, err)) {
     error = FileReason(err);
     return false;
   }
@@ -144,14 +183,24 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::s
   }
 
   std::string temp;
-  const int fd = CreateTemporary(target, exists ? (old.st_mode & 07777) : 0666, temp);
+  int fd;
+  {
+    const EndingSignalsHeld held;
+    fd = CreateTemporary(target, exists ? (old.st_mode & 07777) : 0666, temp);
+    if (fd >= 0) SetPendingTemporary(temp);
+  }
   if (fd < 0) {
     error = Failed(Txt::StepCreateTemp, errno);
     return false;
   }
+  auto forget = [&] {
+    const EndingSignalsHeld held;
+    unlink(temp.c_str());
+    hasPendingTemporary = 0;
+  };
   auto fail = [&](std::string_view step, int code) {
     close(fd);
-    unlink(temp.c_str());
+    forget();
     error = Failed(step, code);
     return false;
   };
@@ -169,15 +218,20 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::s
   if (fstat(fd, &now) != 0) return fail(Txt::StepSync, errno);
   if (close(fd) != 0) {
     err = errno;
-    unlink(temp.c_str());
+    forget();
     error = Failed(Txt::StepSync, err);
     return false;
   }
-  if (rename(temp.c_str(), target.c_str()) != 0) {
+  {
+    const EndingSignalsHeld held;
+    const bool renamed = rename(temp.c_str(), target.c_str()) == 0;
     err = errno;
-    unlink(temp.c_str());
-    error = Failed(Txt::StepReplace, err);
-    return false;
+    if (!renamed) unlink(temp.c_str());
+    hasPendingTemporary = 0;
+    if (!renamed) {
+      error = Failed(Txt::StepReplace, err);
+      return false;
+    }
   }
   SyncFolder(FolderOf(target));
   if (written) *written = StampFrom(now);

@@ -33,6 +33,17 @@ std::string FileReason(int err);
 bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string& error,
                          FileStamp* written = nullptr);
 
+/// Follows the symbolic links of path one at a time to the name they finally lead to (a dangling
+/// link gives the name it would create). False with errno's value in err for a loop or an error.
+bool FollowSymbolicLinks(const std::string& path, std::string& target, int& err);
+
+/// The folder part of path ("." for a bare name).
+std::string FolderOf(const std::string& path);
+
+/// Removes the temporary file of a write in progress, if there is one, so that an interrupted
+/// command leaves nothing behind. Only async-signal-safe calls: meant for a signal handler.
+void RemovePendingTemporary();
+
 /// Reads at most limit bytes of a regular file or a pipe into bytes; more is set when the file
 /// held more than that. Folders, devices and sockets are refused without reading a byte, so
 /// /dev/zero or a folder never fills memory. False with the reason (code page 949) on failure.

@@ -26,6 +26,7 @@ std::string FileReason(int err) {
     case EDQUOT: return std::string(Txt::ReasonQuota);
     case ENAMETOOLONG: return std::string(Txt::ReasonNameTooLong);
     case EPIPE: return std::string(Txt::ReasonClosed);
+    case ENXIO: return std::string(Txt::ReasonNoReader);
     default: return std::strerror(err);
   }
 }

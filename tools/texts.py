@@ -73,6 +73,9 @@ CORE_TEXTS = [
     ("DuplicateExternal", "같은 이름의 외부 심볼이 재 사용 되었습니다. "),
     ("UndefinedExternal", "정의되지 않은 외부 심볼 : "),
     ("MemoryOutOfRange", "메모리 범위 초과 : "),
+    ("OutsideSection", "H 레코드의 길이 밖에 있는 레코드 : "),
+    ("FieldOverflow", "수정한 값이 필드에 맞지 않습니다 : "),
+    ("EntryTaken", "시작 주소 : "),
     ("MachineAddress", "주소 "),
     ("DivideByZero", "0으로 나눌 수 없습니다 : "),
     ("NotExecutable", "실행할 수 없는 명령어 : "),
@@ -84,11 +87,14 @@ CORE_TEXTS = [
     ("StepLimitReached", "실행 횟수 제한에 도달했습니다 : "),
     ("BreakpointReached", "중단점에서 멈췄습니다."),
     ("ExecutedCount", "실행한 명령어 수 : "),
+    ("RunInterrupted", "실행을 중단했습니다."),
+    ("DeviceOutputLimit", "장치 출력이 64 MB에 이르러 멈췄습니다 : "),
     # messages of our own (files)
     ("FileWriteFailed", "파일을 저장하지 못했습니다 : "),
     ("FileReadFailed", "파일을 읽지 못했습니다 : "),
     ("FileNotText", "텍스트 파일이 아닙니다 : "),
     ("FileTooLarge", "파일이 너무 큽니다 : "),
+    ("StaleObjectRemoved", "이전 목적 프로그램을 지웠습니다 : "),
     ("OpTableWrongSize", "OPTABLE.TAB 파일의 크기가 3960 바이트가 아닙니다 : "),
     # why a file could not be read or written, after the file's name
     ("ReasonNotFound", "파일이나 폴더가 없습니다"),
@@ -104,6 +110,7 @@ CORE_TEXTS = [
     ("ReasonQuota", "디스크 할당량을 넘었습니다"),
     ("ReasonNameTooLong", "이름이 너무 깁니다"),
     ("ReasonClosed", "출력이 닫혔습니다"),
+    ("ReasonNoReader", "읽는 프로그램이 없습니다"),
     ("ReasonChangedOnDisk", "파일을 연 뒤에 다른 프로그램이 파일을 바꾸었습니다"),
     ("CharNotInCodePage", "코드 페이지 949에 없는 문자가 있습니다 : "),
     ("StepCreateTemp", "임시 파일 만들기"),
@@ -113,6 +120,7 @@ CORE_TEXTS = [
     ("LineWord", "번 라인"),
     ("ByteWord", "번째 바이트"),
     ("SourceLimit", "소스 파일은 50 MB까지 읽습니다"),
+    ("InputLimit", "50 MB까지 읽습니다"),
 ]
 
 # The window's own captions, menus and names: workbench/WindowTexts.h.

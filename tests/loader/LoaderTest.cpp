@@ -139,9 +139,35 @@ const ErrorRow kErrorRows[] = {
     {"program past the end of memory",
      {{"a.obj", "HA     0FFFF0000020\nT0FFFF00100\nE\n"}},
      {Msg("a.obj", 1, Txt::MemoryOutOfRange, "10000F")}},
-    {"text record past the end of memory",
+    {"text record past the end of memory and of its section",
      {{"a.obj", "HA     0FFFF0000010\nT1000000100\nE\n"}},
-     {Msg("a.obj", 2, Txt::MemoryOutOfRange, "100000")}},
+     {Msg("a.obj", 2, Txt::OutsideSection, "T10000001")}},
+    {"text record past its section's length",
+     {{"a.obj", "HA     001000000003\nT00100004AABBCCDD\nE\n"}},
+     {Msg("a.obj", 2, Txt::OutsideSection, "T00100004")}},
+    {"text record before its section's start, in the second file",
+     {{"a.obj", "HA     000000000003\nT000000030000FF\nE\n"}, {"b.obj", "HB     001000000003\nT00000003AABBCC\nE\n"}},
+     {Msg("b.obj", 2, Txt::OutsideSection, "T00000003")}},
+    {"modification past its section's length",
+     {{"a.obj", "HA     000000000004\nT000000044B100000\nM00000205\nE\n"}},
+     {Msg("a.obj", 3, Txt::OutsideSection, "M00000205")}},
+    {"modification of an external name outside its section",
+     {{"a.obj", "HA     000100000004\nDX     000100\nT000100044B100000\nM00000005+X\nE\n"}},
+     {Msg("a.obj", 4, Txt::OutsideSection, "M00000005+X")}},
+    {"relocated twelve-bit field that no longer fits",
+     {{"b.obj", "HB     000000001000\nE\n"}, {"a.obj", "HA     000000000003\nT000000030320F0\nM00000103\nE\n"}},
+     {Msg("a.obj", 3, Txt::FieldOverflow, "M00000103")}},
+    {"linked address field past five half-bytes",
+     {{"a.obj", "HA     000000000004\nRZ\nT000000044B1FFFFF\nM00000105+Z\nE\n"},
+      {"b.obj", "HB     000000000003\nDZ     000001\nE\n"}},
+     {Msg("a.obj", 4, Txt::FieldOverflow, "M00000105+Z")}},
+    {"address field taken below zero",
+     {{"a.obj", "HA     000000000004\nRZ\nT000000044B100000\nM00000105-Z\nE\n"},
+      {"b.obj", "HB     000000000003\nDZ     000001\nE\n"}},
+     {Msg("a.obj", 4, Txt::FieldOverflow, "M00000105-Z")}},
+    {"entry outside memory",
+     {{"a.obj", "HA     0FFFF0000010\nE100005\n"}},
+     {Msg("a.obj", 2, Txt::MemoryOutOfRange, "E100005")}},
 };
 
 class LoaderError : public Loader, public ::testing::WithParamInterface<ErrorRow> {};
@@ -158,6 +184,38 @@ INSTANTIATE_TEST_SUITE_P(Table, LoaderError, ::testing::ValuesIn(kErrorRows), []
   for (char c : std::string(info.param.name)) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
   return name;
 });
+
+// A field of several records is judged by its result: -X then +Y (Y after X) fits a five-half-byte
+// field although the first step alone would take it below zero; a word of six half-bytes wraps.
+TEST_F(Loader, FieldIsJudgedByTheSumOfItsRecords) {
+  ASSERT_TRUE(Load({{"a.obj",
+                     "HA     000000000007\nRX     Y\nT000000074B100002FFFFFF\nM00000105-X\nM00000105+Y\n"
+                     "M00000406+X\nE\n"},
+                    {"b.obj", "HB     000000000006\nDX     000000Y     000004\nE\n"}}))
+      << FormatLoadError(errors.front());
+  // X at 7, Y at 11: 00002 - 7 + 11 = 00006; FFFFFF + 7 wraps to 000006.
+  EXPECT_EQ(At(0, 7), (std::vector<std::uint8_t>{0x4B, 0x10, 0x00, 0x06, 0x00, 0x00, 0x06}));
+}
+
+// The program named first runs: its own entry, even when it gives none and a later file does.
+TEST_F(Loader, EntryIsTheFirstFilesEntry) {
+  ASSERT_TRUE(Load({{"main.obj", "HMAIN  000000000003\nT000000034F0000\nE000000\n"},
+                    {"sub.obj", "HSUB   000000000003\nT000000034F0000\nE000001\n"}},
+                   0x2000))
+      << FormatLoadError(errors.front());
+  EXPECT_EQ(program.entry, 0x2000u);
+  EXPECT_EQ(program.entryFile, "main.obj");
+  ASSERT_TRUE(Load({{"sub.obj", "HSUB   000000000003\nT000000034F0000\nE000001\n"},
+                    {"main.obj", "HMAIN  000000000003\nT000000034F0000\nE000000\n"}}));
+  EXPECT_EQ(program.entry, 1u);
+  EXPECT_EQ(program.entryFile, "sub.obj");
+  // A first file without an entry address starts at its own start, not at the next file's entry.
+  ASSERT_TRUE(Load({{"lib.obj", "HLIB   000000000003\nT000000034F0000\nE\n"},
+                    {"main.obj", "HMAIN  000000000003\nT000000034F0000\nE000001\n"}},
+                   0x100));
+  EXPECT_EQ(program.entry, 0x100u);
+  EXPECT_EQ(program.entryFile, "lib.obj");
+}
 
 TEST_F(Loader, ErrorLinesReadAsTheAssemblersDo) {
   EXPECT_EQ(Msg("a.obj", 3, Txt::UndefinedExternal, "X"), "a.obj: " + std::string(Txt::ErrorPrefix) + "3" +

@@ -16,6 +16,7 @@
 #include <string>
 
 #include "AtomicFile.h"
+#include "EndingSignals.h"
 #include "TempDir.h"
 #include "Texts.h"
 
@@ -350,6 +351,40 @@ TEST(Reader, FifoIsReadAndNeverHangs) {
   close(keep);
   EXPECT_EQ(bytes, std::string(300, 'p'));
   EXPECT_FALSE(more);
+}
+
+// An ending signal that comes while the temporary file is being written removes it and ends the
+// process by that signal; the old file stays. The writer is a child that writes large files over
+// and over; the signal is sent once a temporary file is seen.
+TEST(Writer, EndingSignalDuringAWriteRemovesTheTemporaryFile) {
+  for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(signal);
+    TempDir dir;
+    const std::string target = dir.File("out.lst");
+    std::string error;
+    ASSERT_TRUE(WriteFileAtomically(target, kOld, error)) << error;
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      EndCleanlyOnSignals();
+      const std::string bytes(32 << 20, 'x');
+      std::string why;
+      for (;;) WriteFileAtomically(target, bytes, why);
+    }
+    bool seen = false;
+    for (int poll = 0; poll < 2000000 && !seen; ++poll)
+      for (const auto& entry : fs::directory_iterator(dir.Path()))
+        if (entry.path().string().find(".tmp~") != std::string::npos) seen = true;
+    kill(child, signal);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(seen);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
+    for (const auto& entry : fs::directory_iterator(dir.Path()))
+      EXPECT_EQ(entry.path().string().find(".tmp~"), std::string::npos) << entry.path();
+    const std::string now = Slurp(target);
+    EXPECT_TRUE(now == kOld || now == std::string(32 << 20, 'x'));
+  }
 }
 
 }  // namespace
