@@ -264,6 +264,8 @@ WINDOW_TEXTS = [
     ("LayoutTitleDefined", "정의 이름"),
     ("LayoutTitleReferenced", "참조 이름"),
     ("DefaultBlockName", "(기본)"),
+    # the learner's window, second round
+    ("AskSaveEmptyText", "편집기가 비어 있습니다. 내용이 있는 파일을 빈 파일로 바꾸시겠습니까?"),
 ]
 
 

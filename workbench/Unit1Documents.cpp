@@ -1,6 +1,7 @@
 // The source document of the main window: its name, the file commands and closing.
 #include <QCloseEvent>
 #include <QDir>
+#include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QTextBlock>
@@ -40,6 +41,8 @@ bool TMainForm::CheckModified() {
 }
 
 bool TMainForm::SaveSource() {
+  const QString previousName = FileName;
+  const bool wasNew = IsNewFile;
   if (IsNewFile) {
     saveDialogName_ = FileName;
     const std::optional<QString> chosen =
@@ -50,7 +53,12 @@ bool TMainForm::SaveSource() {
     FileName = *chosen;
     IsNewFile = false;
   }
-  if (!WriteDocument(FileName)) return false;
+  if (!WriteDocument(FileName)) {
+    // Declined: the document is what it was, a new one included.
+    FileName = previousName;
+    IsNewFile = wasNew;
+    return false;
+  }
   SetCurrentFile(FileName);  // a name chosen just now shows in the caption and on the page
   EditWindow->document()->setModified(false);
   return true;
@@ -64,7 +72,13 @@ bool TMainForm::WriteDocument(const QString& name) {
                                 FromCp949(Txt::AssemblerTitle)))
       return false;
   }
-  FileOnDisk = WriteSourceFile(name, ShownText(*EditWindow->document()), FileEncoding);
+  // An empty editor over a file with a source in it is more often a slip than a wish.
+  const QString text = ShownText(*EditWindow->document());
+  if (text.isEmpty() && QFileInfo(name).size() > 0 &&
+      platform_.AskYesNoCancel(name + QStringLiteral("\n\n") + FromCp949(Txt::AskSaveEmptyText),
+                               FromCp949(Txt::AssemblerTitle)) != WorkbenchPlatform::Answer::Yes)
+    return false;
+  FileOnDisk = WriteSourceFile(name, text, FileEncoding);
   FileOnDiskName = name;
   return true;
 }
