@@ -12,6 +12,7 @@
 #include "DirectoryBrowser.h"
 #include "FileError.h"
 #include "FindDialog.h"
+#include "MachinePage.h"
 #include "Unit1.h"
 #include "WindowTexts.h"
 
@@ -95,6 +96,8 @@ void TMainForm::mNewFileClick() {
   SetCurrentFile(FromCp949(Txt::DefaultSourceName));
   ClearWorkspace(ws_);
   layoutShown_ = false;
+  MachinePage1->ForgetBreakpoints();
+  MachinePage1->ObjectProgramChanged();
   ResetSymTab(ws_);
   ResetLitTab(ws_);
   FileEncoding = SourceEncoding::Cp949;
@@ -122,6 +125,8 @@ void TMainForm::OpenSource(const QString& name, const QString& previousName) {
   SetCurrentFile(name);
   ClearWorkspace(ws_);
   layoutShown_ = false;
+  MachinePage1->ForgetBreakpoints();
+  MachinePage1->ObjectProgramChanged();
   mirror_.Show();
   EditWindow->document()->setModified(false);
   if (unreadable) throw *unreadable;
