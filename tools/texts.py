@@ -273,6 +273,9 @@ WINDOW_TEXTS = [
     ("LayoutTitleDefined", "정의 이름"),
     ("LayoutTitleReferenced", "참조 이름"),
     ("DefaultBlockName", "(기본)"),
+    # the learner's window, second round
+    ("MachineProgramHasErrors", "어셈블 오류가 있는 프로그램은 적재하지 않습니다. 첫 오류 : "),
+    ("AskSaveEmptyText", "편집기가 비어 있습니다. 내용이 있는 파일을 빈 파일로 바꾸시겠습니까?"),
 ]
 
 

@@ -13,6 +13,7 @@
 #include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "Cp949.h"
 #include "Disassembler.h"
@@ -156,6 +157,18 @@ void MachinePage::ToggleBreakpoint(int line) {
   machine_.SetBreakpoint(static_cast<std::uint32_t>(address), breakpoint_[line]);
   QListWidgetItem* item = ListingView->item(line);
   item->setText((breakpoint_[line] ? QStringLiteral("\u25CF ") : QStringLiteral("  ")) + item->text().mid(2));
+  const int source = editorLineOf_[line];
+  if (source < 0) return;
+  if (breakpoint_[line])
+    breakpointSourceLines_.insert(source);
+  else
+    breakpointSourceLines_.erase(source);
+}
+
+void MachinePage::ForgetBreakpoints() {
+  breakpointSourceLines_.clear();
+  for (std::size_t line = 0; line < breakpoint_.size(); ++line)
+    if (breakpoint_[line]) ToggleBreakpoint(static_cast<int>(line));
 }
 
 // The object program in memory is the one in the object window; a new pass 2 loads again.
@@ -165,18 +178,54 @@ bool MachinePage::EnsureLoaded() {
   return loaded_;
 }
 
-void MachinePage::Reset() {
+std::string MachinePage::FirstErrorLine() const {
+  for (std::size_t i = 0; i < ws_.MessageWindow.Count(); ++i) {
+    const std::string_view line = ws_.MessageWindow.FullLine(i);
+    if (line.starts_with(Txt::ErrorPrefix)) return std::string(line);
+  }
+  return {};
+}
+
+void MachinePage::Reset() { Load(true); }
+
+void MachinePage::ObjectProgramChanged() {
+  if (running_) {
+    SetRunning(false);  // the slice already queued sees this and ends there
+    devices_.Flush();
+  }
+  Load(false);
+}
+
+void MachinePage::Load(bool followEditor) {
   if (running_) return;
   const std::string object = ws_.ObjectWindow.Text("\n");
   loadedObject_ = object;
   loaded_ = false;
+  ended_ = false;
   machine_.ClearMemory();
   machine_.ClearBreakpoints();
   devices_.SetFolder(devicesFolder_().toStdString());
   devices_.Rewind();
   ShowListing();
+  // The breakpoints go back on the lines of the new listing that come from the same source lines;
+  // while there is no listing (after pass 1) they wait for the next one.
+  if (!editorLineOf_.empty()) {
+    const std::set<int> kept = std::exchange(breakpointSourceLines_, {});
+    for (std::size_t line = 0; line < editorLineOf_.size(); ++line)
+      if (kept.count(editorLineOf_[line]) && AddressOfListingLine(static_cast<int>(line)) >= 0 && !breakpoint_[line])
+        ToggleBreakpoint(static_cast<int>(line));
+  }
   if (object.empty()) {
     StatusLabel->setText(T(Txt::MachineNoProgram));
+    emit Stopped();
+    return;
+  }
+  // Pass 2 goes on past an error and leaves the program without the statements it dropped: run,
+  // it would end normally doing something else than the source says.
+  if (ws_.ErrorCount > 0) {
+    StatusLabel->setText(T(Txt::MachineProgramHasErrors) + T(FirstErrorLine()));
+    machine_.Reset(0);
+    ShowState(followEditor);
     emit Stopped();
     return;
   }
@@ -187,20 +236,23 @@ void MachinePage::Reset() {
     for (const LoadError& e : errors) lines << T(FormatLoadError(e));
     StatusLabel->setText(lines.join(QStringLiteral("\n")));
     machine_.Reset(0);
-    ShowState();
+    ShowState(followEditor);
     emit Stopped();
     return;
   }
   loaded_ = true;
   machine_.Reset(program.entry);
   StatusLabel->setText(T(Txt::MachineLoaded) + Hex(program.entry, 6));
-  ShowState();
+  ShowState(followEditor);
   emit Stopped();
 }
 
 void MachinePage::Step() {
-  if (running_ || !EnsureLoaded()) return;
+  if (running_) return;
+  if (ended_) Reset();
+  if (!EnsureLoaded()) return;
   const StopReason stop = machine_.Run(1);
+  ended_ = stop.kind == StopKind::Ended;
   if (stop.kind == StopKind::StepLimit) {
     StatusLabel->setText(T(Txt::ExecutedCount) + QString::number(machine_.Executed()));
   } else {
@@ -212,7 +264,9 @@ void MachinePage::Step() {
 }
 
 void MachinePage::Run() {
-  if (running_ || !EnsureLoaded()) return;
+  if (running_) return;
+  if (ended_) Reset();
+  if (!EnsureLoaded()) return;
   runLimit_ = StepLimitEdit->text().toULongLong();
   if (runLimit_ == 0) runLimit_ = kDefaultStepLimit;
   runStart_ = machine_.Executed();
@@ -225,6 +279,7 @@ void MachinePage::Run() {
 void MachinePage::Stop() { stopRequested_ = true; }
 
 void MachinePage::RunSlice() {
+  if (!running_) return;  // a new program was loaded meanwhile
   if (stopRequested_) {
     Finish({StopKind::StepLimit, std::string(Txt::RunStopped)});
     return;
@@ -250,6 +305,7 @@ void MachinePage::RunSlice() {
 
 void MachinePage::Finish(const StopReason& stop) {
   SetRunning(false);
+  ended_ = stop.kind == StopKind::Ended;
   const double seconds = std::max<double>(runClock_.nsecsElapsed() * 1e-9, 1e-9);
   const std::uint64_t count = machine_.Executed() - runStart_;
   QString text = T(stop.message) + QStringLiteral("  (") + T(Txt::ExecutedCount) + QString::number(count) +
@@ -300,7 +356,7 @@ void MachinePage::ShowListing() {
   breakpoint_.assign(addressOfLine_.size(), false);
 }
 
-void MachinePage::ShowState() {
+void MachinePage::ShowState(bool followEditor) {
   const Registers& r = machine_.Regs();
   const std::uint32_t regs[] = {r.A, r.X, r.L, r.B, r.S, r.T};
   for (int i = 0; i < 6; ++i) {
@@ -318,7 +374,7 @@ void MachinePage::ShowState() {
   if (currentLine_ >= 0) {
     ListingView->setCurrentRow(currentLine_);
     ListingView->scrollToItem(ListingView->item(currentLine_), QAbstractItemView::PositionAtCenter);
-    if (editorLineOf_[currentLine_] >= 0) emit SourceLineShown(editorLineOf_[currentLine_]);
+    if (followEditor && editorLineOf_[currentLine_] >= 0) emit SourceLineShown(editorLineOf_[currentLine_]);
   } else {
     ListingView->clearSelection();
   }

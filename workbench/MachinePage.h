@@ -3,6 +3,7 @@
 #include <QString>
 #include <QWidget>
 #include <functional>
+#include <set>
 #include <unordered_map>
 #include <vector>
 
@@ -29,8 +30,15 @@ class MachinePage : public QWidget {
   MachinePage(Workspace& ws, std::function<QString()> devicesFolder, QWidget* parent = nullptr);
   ~MachinePage() override;
 
-  /// Loads the object program again, registers to their start, devices rewound.
+  /// Loads the object program again, registers to their start, devices rewound. A program whose
+  /// assembly counted errors is not loaded: the status says so and quotes the first error line.
+  /// Breakpoints stay on their source lines where the new listing still has them.
   void Reset();
+  /// A pass or another document has just refilled the object window: the page shows and loads that program at once
+  /// (a run under way ends), without moving the editor.
+  void ObjectProgramChanged();
+  /// Another document: the breakpoints of the last one go.
+  void ForgetBreakpoints();
   /// Runs until the end, an error, a breakpoint, the step limit or Stop.
   void Run();
   /// Executes one instruction.
@@ -61,9 +69,13 @@ class MachinePage : public QWidget {
 
  private:
   bool EnsureLoaded();
+  /// Reset, showing the editor the current statement only when followEditor.
+  void Load(bool followEditor);
+  /// The first error line of the message log, empty when there is none.
+  std::string FirstErrorLine() const;
   void RunSlice();
   void Finish(const StopReason& stop);
-  void ShowState();
+  void ShowState(bool followEditor = true);
   void ShowListing();
   void ShowMemory();
   void ShowDevices();
@@ -81,5 +93,9 @@ class MachinePage : public QWidget {
   std::vector<long> addressOfLine_;
   std::vector<int> editorLineOf_;
   std::vector<bool> breakpoint_;
+  /// The editor lines (from 0) of the breakpoints, kept across loads of a new listing.
+  std::set<int> breakpointSourceLines_;
+  /// The program ran to its end: the next Run or Step starts it again.
+  bool ended_ = false;
   int currentLine_ = -1;
 };

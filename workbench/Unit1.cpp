@@ -28,6 +28,7 @@
 #include "FindDialog.h"
 #include "FontTable.h"
 #include "LineView.h"
+#include "MachinePage.h"
 #include "OpTableFile.h"
 #include "TextTableModel.h"
 #include "WindowTexts.h"
@@ -175,11 +176,13 @@ void TMainForm::SpeedButton10Click() {
   layoutShown_ = true;
   AssemblePass1(ws_);
   AfterPass(false);
+  MachinePage1->ObjectProgramChanged();
 }
 
 void TMainForm::SpeedButton9Click() {
   AssemblePass2(ws_);
   AfterPass(true);
+  MachinePage1->ObjectProgramChanged();
 }
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event) {

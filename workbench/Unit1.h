@@ -21,6 +21,7 @@ class QComboBox;
 class QDialog;
 class QKeyEvent;
 class QLabel;
+class QLineEdit;
 class QListWidget;
 class QMenu;
 class QPlainTextEdit;
@@ -199,6 +200,11 @@ class TMainForm : public QMainWindow {
   void AddLineCount();
   QAction* ActionForKey(const QKeyEvent* event) const;
   bool RouteKey(QObject* watched, QKeyEvent* event);
+  /// Cut, copy, paste, delete and select all: the items whose keys a box of typed input keeps.
+  bool IsEditKey(const QAction* action) const;
+  /// An edit key in a box of typed input (a line edit, spin box or combo box field): it acts on
+  /// that box, whatever the editor's items say.
+  bool RouteInputBoxKey(QLineEdit* box, QKeyEvent* event);
   /// "줄 :" and "칸:" follow the editor's cursor.
   void ShowCursorPosition();
   /// After a pass: its errors to the front, or pass 2's success line.

@@ -1,6 +1,7 @@
 // The source document of the main window: its name, the file commands and closing.
 #include <QCloseEvent>
 #include <QDir>
+#include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QTextBlock>
@@ -11,6 +12,7 @@
 #include "DirectoryBrowser.h"
 #include "FileError.h"
 #include "FindDialog.h"
+#include "MachinePage.h"
 #include "Unit1.h"
 #include "WindowTexts.h"
 
@@ -40,6 +42,8 @@ bool TMainForm::CheckModified() {
 }
 
 bool TMainForm::SaveSource() {
+  const QString previousName = FileName;
+  const bool wasNew = IsNewFile;
   if (IsNewFile) {
     saveDialogName_ = FileName;
     const std::optional<QString> chosen =
@@ -50,7 +54,12 @@ bool TMainForm::SaveSource() {
     FileName = *chosen;
     IsNewFile = false;
   }
-  if (!WriteDocument(FileName)) return false;
+  if (!WriteDocument(FileName)) {
+    // Declined: the document is what it was, a new one included.
+    FileName = previousName;
+    IsNewFile = wasNew;
+    return false;
+  }
   SetCurrentFile(FileName);  // a name chosen just now shows in the caption and on the page
   EditWindow->document()->setModified(false);
   return true;
@@ -64,7 +73,13 @@ bool TMainForm::WriteDocument(const QString& name) {
                                 FromCp949(Txt::AssemblerTitle)))
       return false;
   }
-  FileOnDisk = WriteSourceFile(name, ShownText(*EditWindow->document()), FileEncoding);
+  // An empty editor over a file with a source in it is more often a slip than a wish.
+  const QString text = ShownText(*EditWindow->document());
+  if (text.isEmpty() && QFileInfo(name).size() > 0 &&
+      platform_.AskYesNoCancel(name + QStringLiteral("\n\n") + FromCp949(Txt::AskSaveEmptyText),
+                               FromCp949(Txt::AssemblerTitle)) != WorkbenchPlatform::Answer::Yes)
+    return false;
+  FileOnDisk = WriteSourceFile(name, text, FileEncoding);
   FileOnDiskName = name;
   return true;
 }
@@ -81,6 +96,8 @@ void TMainForm::mNewFileClick() {
   SetCurrentFile(FromCp949(Txt::DefaultSourceName));
   ClearWorkspace(ws_);
   layoutShown_ = false;
+  MachinePage1->ForgetBreakpoints();
+  MachinePage1->ObjectProgramChanged();
   ResetSymTab(ws_);
   ResetLitTab(ws_);
   FileEncoding = SourceEncoding::Cp949;
@@ -108,6 +125,8 @@ void TMainForm::OpenSource(const QString& name, const QString& previousName) {
   SetCurrentFile(name);
   ClearWorkspace(ws_);
   layoutShown_ = false;
+  MachinePage1->ForgetBreakpoints();
+  MachinePage1->ObjectProgramChanged();
   mirror_.Show();
   EditWindow->document()->setModified(false);
   if (unreadable) throw *unreadable;

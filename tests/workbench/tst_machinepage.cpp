@@ -18,7 +18,41 @@ class MachinePageTest : public QObject {
   void copyRunsReadingF1AndWritingDevice05();
   void breakpointOnAListingLineThenStep();
   void stopEndsAnEndlessRunAndTheStepLimitHoldsIt();
+  void aProgramWithErrorsIsNotLoaded_data();
+  void aProgramWithErrorsIsNotLoaded();
+  void aNewPass2LoadsItsProgramAndKeepsBreakpoints();
+  void runAfterAnEndStartsAgain_data();
+  void runAfterAnEndStartsAgain();
 };
+
+namespace {
+
+/// "Error N번 라인 " + the message, as the passes write it.
+QString ErrorLine(int line, std::string_view message) {
+  return Ui(Txt::ErrorPrefix) + QString::number(line) + Ui(Txt::LineSuffix) + Ui(message);
+}
+
+/// Selects the editor's whole text and types a new one, as a user would.
+void Retype(MainFormWidgets& ui, const QString& text) {
+  ui.PageControl2->setCurrentWidget(ui.TabSheet4);
+  ui.EditWindow->setFocus();
+  QTest::keyClick(ui.EditWindow, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClick(ui.EditWindow, Qt::Key_Delete);
+  for (const QString& line : text.split(u'\n')) {
+    QTest::keyClicks(ui.EditWindow, line);
+    QTest::keyClick(ui.EditWindow, Qt::Key_Return);
+  }
+}
+
+void DoubleClickLine(MachinePage& page, int line) {
+  QListWidgetItem* item = page.ListingView->item(line);
+  page.ListingView->scrollToItem(item);
+  const QPoint at = page.ListingView->visualItemRect(item).center();
+  QTest::mouseClick(page.ListingView->viewport(), Qt::LeftButton, {}, at);
+  QTest::mouseDClick(page.ListingView->viewport(), Qt::LeftButton, {}, at);
+}
+
+}  // namespace
 
 void MachinePageTest::copyRunsReadingF1AndWritingDevice05() {
   MachineFixture f;
@@ -109,6 +143,103 @@ void MachinePageTest::stopEndsAnEndlessRunAndTheStepLimitHoldsIt() {
   QVERIFY2(page.StatusLabel->text().startsWith(Ui(Txt::StepLimitReached) + QStringLiteral("1001")),
            qPrintable(page.StatusLabel->text()));
   QCOMPARE(page.machine().Executed(), before + 1001);
+}
+
+void MachinePageTest::aProgramWithErrorsIsNotLoaded_data() {
+  QTest::addColumn<QByteArray>("source");
+  QTest::addColumn<QString>("firstError");  // empty: the program loads
+  QTest::newRow("undefined symbol") << QByteArray("P\tSTART\t0\n\tLDA\t#1\n\tLDX\tNOSUCH\nH\tJ\tH\n\tEND\tP\n")
+                                    << ErrorLine(3, "NOSUCH" + std::string(Txt::Undefined));
+  QTest::newRow("two undefined symbols: the first named")
+      << QByteArray("P\tSTART\t0\n\tLDA\tNONE\n\tLDX\tNOSUCH\nH\tJ\tH\n\tEND\tP\n")
+      << ErrorLine(2, "NONE" + std::string(Txt::Undefined));
+  QTest::newRow("no error") << QByteArray("P\tSTART\t0\n\tLDA\t#1\n\tLDX\t#2\nH\tJ\tH\n\tEND\tP\n") << QString();
+}
+
+void MachinePageTest::aProgramWithErrorsIsNotLoaded() {
+  QFETCH(QByteArray, source);
+  QFETCH(QString, firstError);
+  MachineFixture f;
+  f.Assemble(source);
+  MainFormWidgets& ui = f.ui();
+  MachinePage& page = *ui.MachinePage1;
+  QVERIFY(f.ShowActive());
+  QTest::keyClick(f.form.get(), Qt::Key_F5);
+  QTRY_VERIFY_WITH_TIMEOUT(!page.Running(), 5000);
+  const QString status = page.StatusLabel->text();
+  if (firstError.isEmpty()) {
+    QVERIFY2(status.startsWith(Ui(Txt::ProgramEnded)), qPrintable(status));
+    QCOMPARE(page.RegisterView->item(1, 0)->text(), QStringLiteral("000002"));  // X
+    return;
+  }
+  QCOMPARE(status, Ui(Txt::MachineProgramHasErrors) + firstError);
+  QCOMPARE(page.machine().Executed(), std::uint64_t{0});
+  QTest::keyClick(f.form.get(), Qt::Key_F10);  // a step is refused as well
+  QCOMPARE(page.machine().Executed(), std::uint64_t{0});
+  QCOMPARE(page.StatusLabel->text(), status);
+}
+
+void MachinePageTest::aNewPass2LoadsItsProgramAndKeepsBreakpoints() {
+  MachineFixture f;
+  f.Assemble("P\tSTART\t0\n\tLDA\t#1\n\tADD\t#2\n\tSTA\tV\nH\tJ\tH\nV\tRESW\t1\n\tEND\tP\n");
+  MainFormWidgets& ui = f.ui();
+  MachinePage& page = *ui.MachinePage1;
+  QVERIFY(f.ShowActive());
+  ui.PageControl2->setCurrentWidget(&page);
+  const int add = page.ListingLineOf(0x3);  // ADD #2, source line 3
+  QVERIFY(page.ListingView->item(add)->text().contains(QStringLiteral("ADD")));
+  DoubleClickLine(page, add);
+  QVERIFY(page.ListingView->item(add)->text().startsWith(QStringLiteral("\u25CF")));
+
+  // A new source, assembled: the page shows its listing at once, and the breakpoint is still on
+  // source line 3, which is now ADD #40.
+  Retype(ui, "p\tstart\t0\n\tlda\t#1\n\tadd\t#40\n\tsta\tv\nh\tj\th\nv\tresw\t1\n\tend\tp");
+  QTest::mouseClick(ui.SpeedButton10, Qt::LeftButton);
+  QTest::mouseClick(ui.SpeedButton9, Qt::LeftButton);
+  ui.PageControl2->setCurrentWidget(&page);
+  QVERIFY2(page.StatusLabel->text().startsWith(Ui(Txt::MachineLoaded)), qPrintable(page.StatusLabel->text()));
+  QVERIFY(page.ListingView->item(add)->text().contains(QStringLiteral("#40")));
+  QVERIFY(page.ListingView->item(add)->text().startsWith(QStringLiteral("\u25CF")));
+  QTest::keyClick(f.form.get(), Qt::Key_F5);
+  QTRY_VERIFY_WITH_TIMEOUT(!page.Running(), 5000);
+  QVERIFY2(page.StatusLabel->text().startsWith(Ui(Txt::BreakpointReached)), qPrintable(page.StatusLabel->text()));
+  QCOMPARE(page.RegisterView->item(7, 0)->text(), QStringLiteral("000003"));
+  QTest::keyClick(f.form.get(), Qt::Key_F10);
+  QCOMPARE(page.RegisterView->item(0, 0)->text(), QStringLiteral("000029"));  // A: 1 + 40
+}
+
+void MachinePageTest::runAfterAnEndStartsAgain_data() {
+  QTest::addColumn<int>("key");  // what starts it again
+  QTest::addColumn<QString>("status");
+  QTest::newRow("F5 runs it to its end again") << int(Qt::Key_F5) << Ui(Txt::ProgramEnded);
+  QTest::newRow("F10 takes its first step again") << int(Qt::Key_F10) << Ui(Txt::ExecutedCount) + "1";
+}
+
+void MachinePageTest::runAfterAnEndStartsAgain() {
+  QFETCH(int, key);
+  QFETCH(QString, status);
+  MachineFixture f;
+  f.Assemble("P\tSTART\t0\n\tLDA\t#5\n\tADD\t#1\nH\tJ\tH\n\tEND\tP\n");
+  MainFormWidgets& ui = f.ui();
+  MachinePage& page = *ui.MachinePage1;
+  QVERIFY(f.ShowActive());
+  QTest::keyClick(f.form.get(), Qt::Key_F5);
+  QTRY_VERIFY_WITH_TIMEOUT(!page.Running(), 5000);
+  QVERIFY2(page.StatusLabel->text().startsWith(Ui(Txt::ProgramEnded)), qPrintable(page.StatusLabel->text()));
+  QCOMPARE(page.RegisterView->item(0, 0)->text(), QStringLiteral("000006"));
+  const std::uint64_t firstRun = page.machine().Executed();
+  QVERIFY(firstRun >= 3);
+
+  QTest::keyClick(f.form.get(), Qt::Key(key));
+  QTRY_VERIFY_WITH_TIMEOUT(!page.Running(), 5000);
+  QVERIFY2(page.StatusLabel->text().startsWith(status), qPrintable(page.StatusLabel->text()));
+  if (key == Qt::Key_F5) {
+    QCOMPARE(page.machine().Executed(), firstRun);
+    QCOMPARE(page.RegisterView->item(0, 0)->text(), QStringLiteral("000006"));
+  } else {
+    QCOMPARE(page.machine().Executed(), std::uint64_t{1});
+    QCOMPARE(page.RegisterView->item(0, 0)->text(), QStringLiteral("000005"));
+  }
 }
 
 QTEST_MAIN(MachinePageTest)

@@ -16,6 +16,7 @@
 #include "MainFormFixture.h"
 #include "Unit2.h"
 #include "Unit3.h"
+#include "WindowTexts.h"
 
 class MainFormEditing : public QObject {
   Q_OBJECT
@@ -28,7 +29,11 @@ class MainFormEditing : public QObject {
   void disabledShortcutIsTakenUp();
   void editCommandsActOnTheEditor_data();
   void editCommandsActOnTheEditor();
+  void editKeysInATypedInputBoxActOnThatBox_data();
+  void editKeysInATypedInputBoxActOnThatBox();
   void altSSaves();
+  void savingAnEmptyEditorOverASourceAsksFirst_data();
+  void savingAnEmptyEditorOverASourceAsksFirst();
   void findDialogIsModelessAndDoesNothing();
   void helpAndOpTableDialogsAreModal();
   void opTableReloadRefreshesTheGrid();
@@ -195,6 +200,62 @@ void MainFormEditing::editCommandsActOnTheEditor() {
   QCOMPARE(ui.PageControl2->currentWidget(), ui.TabSheet8);
 }
 
+void MainFormEditing::editKeysInATypedInputBoxActOnThatBox_data() {
+  QTest::addColumn<QString>("box");  // an input box of the machine's page
+  QTest::addColumn<QString>("typed");
+  QTest::addColumn<QList<int>>("keys");  // each with Ctrl
+  QTest::addColumn<QString>("boxAfter");
+  QTest::addColumn<QString>("clipboard");
+  // the editor holds "LDA BUF" with "BUF" selected and every edit item enabled, the clipboard "12"
+  QTest::newRow("step limit: select all, cut") << "StepLimitEdit"
+                                               << "500" << QList<int>{Qt::Key_A, Qt::Key_X} << ""
+                                               << "500";
+  QTest::newRow("step limit: select all, copy") << "StepLimitEdit"
+                                                << "500" << QList<int>{Qt::Key_A, Qt::Key_C} << "500"
+                                                << "500";
+  QTest::newRow("step limit: select all, delete") << "StepLimitEdit"
+                                                  << "500" << QList<int>{Qt::Key_A, Qt::Key_D} << ""
+                                                  << "12";
+  QTest::newRow("memory address: paste") << "AddressEdit"
+                                         << "" << QList<int>{Qt::Key_V} << "12"
+                                         << "12";
+  QTest::newRow("memory address: select all, paste") << "AddressEdit"
+                                                     << "3F" << QList<int>{Qt::Key_A, Qt::Key_V} << "12"
+                                                     << "12";
+}
+
+void MainFormEditing::editKeysInATypedInputBoxActOnThatBox() {
+  QFETCH(QString, box);
+  QFETCH(QString, typed);
+  QFETCH(QList<int>, keys);
+  QFETCH(QString, boxAfter);
+  QFETCH(QString, clipboard);
+  MainFormFixture f;
+  MainFormWidgets& ui = f.ui();
+  QVERIFY(f.ShowActive());
+  ui.EditWindow->setFocus();
+  QTest::keyClicks(ui.EditWindow, "lda buf");
+  for (int i = 0; i < 3; ++i) QTest::keyClick(ui.EditWindow, Qt::Key_Left, Qt::ShiftModifier);
+  QGuiApplication::clipboard()->setText("12");
+  QTest::keyClick(ui.EditWindow, Qt::Key_Shift);
+
+  ui.PageControl2->setCurrentWidget(ui.MachinePage1);
+  auto* edit = ui.MachinePage1->findChild<QLineEdit*>(box);
+  QVERIFY(edit);
+  QTest::mouseClick(edit, Qt::LeftButton);
+  QTest::keyClick(edit, Qt::Key_End);
+  for (int i = 0; i < 12; ++i) QTest::keyClick(edit, Qt::Key_Backspace);
+  QTest::keyClicks(edit, typed);
+  QCOMPARE(edit->text(), typed);
+  for (int key : keys) QTest::keyClick(edit, Qt::Key(key), Qt::ControlModifier);
+
+  QCOMPARE(edit->text(), boxAfter);
+  QCOMPARE(QGuiApplication::clipboard()->text(), clipboard);
+  QCOMPARE(f.Editor(), QStringLiteral("LDA BUF"));
+  QCOMPARE(Selected(ui.EditWindow), QStringLiteral("BUF"));
+  QCOMPARE(ui.PageControl2->currentWidget(), ui.MachinePage1);
+}
+
 void MainFormEditing::altSSaves() {
   MainFormFixture f;
   MainFormWidgets& ui = f.ui();
@@ -206,6 +267,52 @@ void MainFormEditing::altSSaves() {
   QCOMPARE(ReadBytes(f.Path("alt.sxe")), QByteArray("RSUB"));
   QVERIFY(!QApplication::activePopupWidget());  // the menu "찾기(&S)" did not open
   QVERIFY(!f.Modified());
+}
+
+void MainFormEditing::savingAnEmptyEditorOverASourceAsksFirst_data() {
+  QTest::addColumn<QByteArray>("onDisk");
+  QTest::addColumn<QList<WorkbenchPlatform::Answer>>("answers");
+  QTest::addColumn<QByteArray>("afterSave");
+  QTest::addColumn<bool>("modified");
+  QTest::newRow("a source, answered yes")
+      << QByteArray("RSUB\r\n") << QList{WorkbenchPlatform::Answer::Yes} << QByteArray() << false;
+  QTest::newRow("a source, answered no") << QByteArray("RSUB\r\n") << QList{WorkbenchPlatform::Answer::No}
+                                         << QByteArray("RSUB\r\n") << true;
+  QTest::newRow("a source, cancelled") << QByteArray("RSUB\r\n") << QList{WorkbenchPlatform::Answer::Cancel}
+                                       << QByteArray("RSUB\r\n") << true;
+  QTest::newRow("an empty file: no question")
+      << QByteArray() << QList<WorkbenchPlatform::Answer>{} << QByteArray() << false;
+}
+
+void MainFormEditing::savingAnEmptyEditorOverASourceAsksFirst() {
+  QFETCH(QByteArray, onDisk);
+  QFETCH(QList<WorkbenchPlatform::Answer>, answers);
+  QFETCH(QByteArray, afterSave);
+  QFETCH(bool, modified);
+  MainFormFixture f;
+  MainFormWidgets& ui = f.ui();
+  QVERIFY(WriteBytes(f.Path("src.sxe"), onDisk));
+  f.platform.openNames = {f.Path("src.sxe")};
+  ui.mOpenFile->trigger();
+  QVERIFY(f.ShowActive());
+  ui.EditWindow->setFocus();
+  QTest::keyClicks(ui.EditWindow, "x");
+  QTest::keyClick(ui.EditWindow, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClick(ui.EditWindow, Qt::Key_Shift);
+  QTest::keyClick(ui.EditWindow, Qt::Key_X, Qt::ControlModifier);
+  QVERIFY(f.Editor().isEmpty());
+
+  f.platform.answers = {answers.begin(), answers.end()};
+  QTest::keyClick(ui.EditWindow, Qt::Key_S, Qt::AltModifier);
+  const QStringList questions = f.platform.Texts("question");
+  QCOMPARE(questions.size(), answers.size());
+  if (!questions.isEmpty()) {
+    QVERIFY2(questions[0].contains(Ui(Txt::AskSaveEmptyText)), qPrintable(questions[0]));
+    QCOMPARE(f.platform.shown.back().title, Ui(Txt::AssemblerTitle));
+  }
+  QCOMPARE(ReadBytes(f.Path("src.sxe")), afterSave);
+  QCOMPARE(f.Modified(), modified);
+  QCOMPARE(f.platform.unscripted, 0);
 }
 
 void MainFormEditing::findDialogIsModelessAndDoesNothing() {
