@@ -7,6 +7,7 @@
 #include "Encode.h"
 #include "Fields.h"
 #include "HexText.h"
+#include "Lookups.h"
 #include "ObjectRecords.h"
 #include "Pass2State.h"
 #include "Texts.h"
@@ -110,7 +111,7 @@ void AssemblePass2(Workspace& ws) {
       ++ws.InterLineNo;
     }
   } catch (ConversionError& e) {
-    e.SetLine(ws.SrcLineNo + 1);
+    e.SetLine(SourceLineNumber(ws));
     throw;
   }
   ws.InterLineNo = static_cast<std::int32_t>(ws.InterWindow.Count());

@@ -71,10 +71,16 @@ std::string_view ShortMessage(std::string_view message, bool& cut) {
 
 }  // namespace
 
+int SourceLineNumber(const Workspace& ws) {
+  const std::vector<std::int32_t>& map = ws.Macro.SourceLine;
+  if (ws.SrcLineNo < 0 || static_cast<std::size_t>(ws.SrcLineNo) >= map.size()) return ws.SrcLineNo + 1;
+  return map[static_cast<std::size_t>(ws.SrcLineNo)] + 1;
+}
+
 void ReportError(Workspace& ws, std::string_view message) {
   bool cut = false;
   std::string line(Txt::ErrorPrefix);
-  line.append(ToDecText(ws.SrcLineNo + 1)).append(Txt::LineSuffix).append(ShortMessage(message, cut));
+  line.append(ToDecText(SourceLineNumber(ws))).append(Txt::LineSuffix).append(ShortMessage(message, cut));
   if (cut) line.append("...");
   ws.MessageWindow.Append(line);
   ++ws.ErrorCount;

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <string>
 
+#include "MacroTables.h"
 #include "Platform.h"
 #include "Sections.h"
 #include "TextBuffer.h"
@@ -61,6 +62,9 @@ struct Workspace {
   std::int32_t SymScopeStart = 11;
   std::int32_t SymScopeEnd = 0;  ///< the row after the section's last name; 0: up to SymCount
   std::int32_t LitScopeStart = 1;
+
+  /// The macro processor's tables and the expanded source that pass 1 reads when it is Active.
+  MacroTables Macro;
 };
 
 /// The first SYMtab row that holds a label (rows 1-9 registers, 10 spare).
