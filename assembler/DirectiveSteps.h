@@ -58,6 +58,9 @@ Pass1Outcome Pass1Use(Workspace& ws, Pass1Statement& s);
 Pass1Outcome Pass1Csect(Workspace& ws, Pass1Statement& s);
 Pass1Outcome Pass1ExtDef(Workspace& ws, Pass1Statement& s);
 Pass1Outcome Pass1ExtRef(Workspace& ws, Pass1Statement& s);
+/// MACRO, MEND, SET, IF, ELSE, ENDIF, WHILE and ENDW: the macro processor takes every one of them
+/// inside a definition, so one that reaches pass 1 stands outside any and is an error line.
+Pass1Outcome Pass1MacroStatement(Workspace& ws, Pass1Statement& s);
 
 /// START: listed at address 0000; the header record was written when it was read.
 Pass2Outcome Pass2Start(Workspace& ws, Pass2Statement& s);

@@ -11,7 +11,7 @@ namespace {
 // front of it is its label; whether the reader knows it without the table; whether the passes
 // need the table's row to treat it as a directive.
 // clang-format off
-constexpr std::array<DirectiveRow, 15> kRows = {{
+constexpr std::array<DirectiveRow, 23> kRows = {{
     // name    kind                   pass 1       pass 2        closes needs  takes  names  reader table
     {"START",  DirectiveKind::Start,  Pass1Start,  Pass2Start,   false, true,  true,  true,  true,  false},
     {"END",    DirectiveKind::End,    Pass1End,    Pass2End,     false, false, true,  false, true,  false},
@@ -28,15 +28,23 @@ constexpr std::array<DirectiveRow, 15> kRows = {{
     {"CSECT",  DirectiveKind::Csect,  Pass1Csect,  Pass2Csect,   true,  false, true,  true,  false, true},
     {"EXTDEF", DirectiveKind::ExtDef, Pass1ExtDef, Pass2Nothing, false, false, true,  false, false, true},
     {"EXTREF", DirectiveKind::ExtRef, Pass1ExtRef, Pass2Nothing, false, false, true,  false, false, true},
+    {"MACRO",  DirectiveKind::Macro,  Pass1MacroStatement, Pass2Nothing, false, false, true, true,  false, true},
+    {"MEND",   DirectiveKind::Mend,   Pass1MacroStatement, Pass2Nothing, false, false, true, false, false, true},
+    {"SET",    DirectiveKind::Set,    Pass1MacroStatement, Pass2Nothing, false, false, true, true,  false, true},
+    {"IF",     DirectiveKind::If,     Pass1MacroStatement, Pass2Nothing, false, false, true, false, false, true},
+    {"ELSE",   DirectiveKind::Else,   Pass1MacroStatement, Pass2Nothing, false, false, true, false, false, true},
+    {"ENDIF",  DirectiveKind::EndIf,  Pass1MacroStatement, Pass2Nothing, false, false, true, false, false, true},
+    {"WHILE",  DirectiveKind::While,  Pass1MacroStatement, Pass2Nothing, false, false, true, false, false, true},
+    {"ENDW",   DirectiveKind::EndW,   Pass1MacroStatement, Pass2Nothing, false, false, true, false, false, true},
 }};
 // clang-format on
 
 }  // namespace
 
 const DirectiveRow* DirectiveNamed(std::string_view name) {
-  // Three to six capitals: anything else is no directive. Every statement asks, so the first byte
+  // Two to six capitals: anything else is no directive. Every statement asks, so the first byte
   // rules most operations out before any comparison of names.
-  if (name.size() < 3 || name.size() > 6) return nullptr;
+  if (name.size() < 2 || name.size() > 6) return nullptr;
   for (const DirectiveRow& row : kRows)
     if (row.name[0] == name[0] && row.name == name) return &row;
   return nullptr;

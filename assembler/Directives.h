@@ -24,7 +24,16 @@ enum class DirectiveKind {
   Use,
   Csect,
   ExtDef,
-  ExtRef
+  ExtRef,
+  // The macro processor's statements: pass 1 meets them only outside a definition.
+  Macro,
+  Mend,
+  Set,
+  If,
+  Else,
+  EndIf,
+  While,
+  EndW
 };
 
 struct DirectiveRow {

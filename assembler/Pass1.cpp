@@ -11,6 +11,7 @@
 #include "Fields.h"
 #include "HexText.h"
 #include "Lookups.h"
+#include "MacroProcessor.h"
 #include "OperandLexer.h"
 #include "OperationForm.h"
 #include "Pass1Layout.h"
@@ -153,13 +154,15 @@ void AssemblePass1(Workspace& ws) {
   ws.Layout.Reset();
   ws.Records.Clear();
 
-  const std::size_t lines = ws.EditWindow.Count();
+  // A source that defines macros is read as the macro processor expanded it.
+  const TextBuffer& source = ExpandMacros(ws) ? ws.Macro.Expanded : ws.EditWindow;
+  const std::size_t lines = source.Count();
   // Literal pools add lines of their own; locations past FFFF have five digits.
-  ws.InterWindow.Reserve(lines + lines / 8, ws.EditWindow.ByteSize() + lines * 2);
+  ws.InterWindow.Reserve(lines + lines / 8, source.ByteSize() + lines * 2);
   ws.LocSpace.Reserve(lines + lines / 8, lines * 6);
   ws.SYMtab.Reserve(ws.SymCount + static_cast<int>(lines / 2));
   // A statement leaves six monitor lines: its text and about sixty bytes of rules and prefixes.
-  if (ws.Monitoring) ws.Memo2.Reserve(lines * 6, ws.EditWindow.ByteSize() + lines * 64);
+  if (ws.Monitoring) ws.Memo2.Reserve(lines * 6, source.ByteSize() + lines * 64);
   ws.Records.statements.reserve(lines + lines / 8);
 
   std::string scratch;
@@ -168,7 +171,7 @@ void AssemblePass1(Workspace& ws) {
   Pass1State st;
   try {
     while (static_cast<std::size_t>(ws.SrcLineNo) < lines) {
-      const std::string_view raw = ws.EditWindow.Line(static_cast<std::size_t>(ws.SrcLineNo));
+      const std::string_view raw = source.Line(static_cast<std::size_t>(ws.SrcLineNo));
       const std::string_view t = TrimText(raw);
       BeginLineRecord(ws, t.empty(), !t.empty() && t[0] == '.');
       if (t.empty()) {
@@ -216,7 +219,7 @@ void AssemblePass1(Workspace& ws) {
       ++ws.InterLineNo;
     }
   } catch (ConversionError& e) {
-    e.SetLine(ws.SrcLineNo + 1);
+    e.SetLine(SourceLineNumber(ws));
     throw;
   }
 

@@ -7,6 +7,7 @@
 #include "Encode.h"
 #include "Fields.h"
 #include "HexText.h"
+#include "Lookups.h"
 #include "ObjectRecords.h"
 #include "Pass2State.h"
 #include "StatementRecording.h"
@@ -124,7 +125,7 @@ void AssemblePass2(Workspace& ws) {
       ++ws.InterLineNo;
     }
   } catch (ConversionError& e) {
-    e.SetLine(ws.SrcLineNo + 1);
+    e.SetLine(SourceLineNumber(ws));
     throw;
   }
   ws.InterLineNo = static_cast<std::int32_t>(ws.InterWindow.Count());

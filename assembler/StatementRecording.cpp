@@ -42,7 +42,7 @@ void BeginLineRecord(Workspace& ws, bool blank, bool comment) {
   r.current = static_cast<std::int32_t>(r.statements.size());
   StatementRecord& s = r.statements.emplace_back();
   s.kind = blank ? StatementKind::Blank : comment ? StatementKind::Comment : StatementKind::Instruction;
-  s.line = ws.SrcLineNo + 1;
+  s.line = SourceLineNumber(ws);
   TakePlace(ws, s);
   if (blank || comment) s.interLine = static_cast<std::int32_t>(ws.InterWindow.Count());
 }
@@ -96,7 +96,7 @@ void RecordEndLine(Workspace& ws, std::size_t interLine) {
 void RecordPooledLiteral(Workspace& ws, std::int32_t row) {
   StatementRecord& s = ws.Records.statements.emplace_back();
   s.kind = StatementKind::Literal;
-  s.line = ws.SrcLineNo + 1;
+  s.line = SourceLineNumber(ws);
   s.interLine = static_cast<std::int32_t>(ws.InterWindow.Count()) - 1;
   s.location = ws.LocCtr;
   s.operand = ws.LTtab.Cell(0, row);

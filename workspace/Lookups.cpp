@@ -71,14 +71,20 @@ std::string_view ShortMessage(std::string_view message, bool& cut) {
 
 }  // namespace
 
+int SourceLineNumber(const Workspace& ws) {
+  const std::vector<std::int32_t>& map = ws.Macro.SourceLine;
+  if (ws.SrcLineNo < 0 || static_cast<std::size_t>(ws.SrcLineNo) >= map.size()) return ws.SrcLineNo + 1;
+  return map[static_cast<std::size_t>(ws.SrcLineNo)] + 1;
+}
+
 void ReportError(Workspace& ws, std::string_view message) {
   bool cut = false;
   std::string line(Txt::ErrorPrefix);
-  line.append(ToDecText(ws.SrcLineNo + 1)).append(Txt::LineSuffix);
+  line.append(ToDecText(SourceLineNumber(ws))).append(Txt::LineSuffix);
   const std::size_t prefix = line.size();
   line.append(ShortMessage(message, cut));
   if (cut) line.append("...");
-  ws.Records.NoteError(ws.SrcLineNo + 1, std::string_view(line).substr(prefix));
+  ws.Records.NoteError(SourceLineNumber(ws), std::string_view(line).substr(prefix));
   ws.MessageWindow.Append(line);
   ++ws.ErrorCount;
 }

@@ -21,6 +21,9 @@ int FindLiteral(const Workspace& ws, std::string_view literal);
 void AddLiteral(Workspace& ws, std::string_view literal, std::string_view address, std::string_view value);
 /// Appends a row to MRtab.
 void AddModRecord(Workspace& ws, std::string_view start, std::string_view length, std::string_view third);
-/// Appends "Error " + (SrcLineNo + 1) + "번 라인 " + message to MessageWindow; ErrorCount + 1.
+/// The 1-based number of the source line SrcLineNo stands for: SrcLineNo + 1, or, when the passes
+/// read an expanded source, the number of the line in the user's source it came from.
+int SourceLineNumber(const Workspace& ws);
+/// Appends "Error " + SourceLineNumber + "번 라인 " + message to MessageWindow; ErrorCount + 1.
 /// The statement record being filled (Records.current) gets the error too.
 void ReportError(Workspace& ws, std::string_view message);

@@ -82,6 +82,32 @@ inline constexpr std::string_view ExternalNeedsFormat4 = "\xBF\xDC\xBA\xCE \xC2\
 inline constexpr std::string_view BadBlockName = "\xC0\xDF\xB8\xF8\xB5\xC8 \xBA\xED\xB7\xCF \xC0\xCC\xB8\xA7 : ";
 // 재배치할 수 없는 주소 지정입니다. + 나 BASE를 쓰십시오 : 
 inline constexpr std::string_view SicFormNotRelocatable = "\xC0\xE7\xB9\xE8\xC4\xA1\xC7\xD2 \xBC\xF6 \xBE\xF8\xB4\xC2 \xC1\xD6\xBC\xD2 \xC1\xF6\xC1\xA4\xC0\xD4\xB4\xCF\xB4\xD9. + \xB3\xAA BASE\xB8\xA6 \xBE\xB2\xBD\xCA\xBD\xC3\xBF\xC0 : ";
+// MEND가 없는 MACRO : 
+inline constexpr std::string_view MacroWithoutMend = "MEND\xB0\xA1 \xBE\xF8\xB4\xC2 MACRO : ";
+// MACRO가 없는 MEND
+inline constexpr std::string_view MendWithoutMacro = "MACRO\xB0\xA1 \xBE\xF8\xB4\xC2 MEND";
+// MACRO에 이름이 없습니다.
+inline constexpr std::string_view MacroWithoutName = "MACRO\xBF\xA1 \xC0\xCC\xB8\xA7\xC0\xCC \xBE\xF8\xBD\xC0\xB4\xCF\xB4\xD9.";
+// 같은 이름의 매크로가 재 정의 되었습니다. 
+inline constexpr std::string_view MacroDefinedTwice = "\xB0\xB0\xC0\xBA \xC0\xCC\xB8\xA7\xC0\xC7 \xB8\xC5\xC5\xA9\xB7\xCE\xB0\xA1 \xC0\xE7 \xC1\xA4\xC0\xC7 \xB5\xC7\xBE\xFA\xBD\xC0\xB4\xCF\xB4\xD9. ";
+// 잘못된 매개변수 : 
+inline constexpr std::string_view BadMacroParameter = "\xC0\xDF\xB8\xF8\xB5\xC8 \xB8\xC5\xB0\xB3\xBA\xAF\xBC\xF6 : ";
+// 인자가 너무 많습니다 : 
+inline constexpr std::string_view TooManyArguments = "\xC0\xCE\xC0\xDA\xB0\xA1 \xB3\xCA\xB9\xAB \xB8\xB9\xBD\xC0\xB4\xCF\xB4\xD9 : ";
+// 알 수 없는 키워드 인자 : 
+inline constexpr std::string_view UnknownKeyword = "\xBE\xCB \xBC\xF6 \xBE\xF8\xB4\xC2 \xC5\xB0\xBF\xF6\xB5\xE5 \xC0\xCE\xC0\xDA : ";
+// 짝이 맞지 않는 조건 문장 : 
+inline constexpr std::string_view UnbalancedMacroBlock = "\xC2\xA6\xC0\xCC \xB8\xC2\xC1\xF6 \xBE\xCA\xB4\xC2 \xC1\xB6\xB0\xC7 \xB9\xAE\xC0\xE5 : ";
+// 매크로 확장이 100단계를 넘었습니다 : 
+inline constexpr std::string_view MacroTooDeep = "\xB8\xC5\xC5\xA9\xB7\xCE \xC8\xAE\xC0\xE5\xC0\xCC 100\xB4\xDC\xB0\xE8\xB8\xA6 \xB3\xD1\xBE\xFA\xBD\xC0\xB4\xCF\xB4\xD9 : ";
+// WHILE이 65536번을 넘게 반복되었습니다 : 
+inline constexpr std::string_view WhileTooLong = "WHILE\xC0\xCC 65536\xB9\xF8\xC0\xBB \xB3\xD1\xB0\xD4 \xB9\xDD\xBA\xB9\xB5\xC7\xBE\xFA\xBD\xC0\xB4\xCF\xB4\xD9 : ";
+// 매크로 확장이 너무 큽니다 : 
+inline constexpr std::string_view ExpansionTooLarge = "\xB8\xC5\xC5\xA9\xB7\xCE \xC8\xAE\xC0\xE5\xC0\xCC \xB3\xCA\xB9\xAB \xC5\xAE\xB4\xCF\xB4\xD9 : ";
+// 정의되지 않은 SET 심볼 : 
+inline constexpr std::string_view UndefinedSetSymbol = "\xC1\xA4\xC0\xC7\xB5\xC7\xC1\xF6 \xBE\xCA\xC0\xBA SET \xBD\xC9\xBA\xBC : ";
+// 매크로 정의 밖에서는 쓸 수 없습니다 : 
+inline constexpr std::string_view OutsideMacro = "\xB8\xC5\xC5\xA9\xB7\xCE \xC1\xA4\xC0\xC7 \xB9\xDB\xBF\xA1\xBC\xAD\xB4\xC2 \xBE\xB5 \xBC\xF6 \xBE\xF8\xBD\xC0\xB4\xCF\xB4\xD9 : ";
 // LABEL
 inline constexpr std::string_view SymTitleLabel = "LABEL";
 // 주소
@@ -108,6 +134,20 @@ inline constexpr std::string_view OpTitleFormat = "\xC7\xFC\xBD\xC4";
 inline constexpr std::string_view OpTitleOpcode = "OPCODE";
 // 영향
 inline constexpr std::string_view OpTitleEffect = "\xBF\xB5\xC7\xE2";
+// 이름
+inline constexpr std::string_view MacroTitleName = "\xC0\xCC\xB8\xA7";
+// DEFTAB 시작
+inline constexpr std::string_view MacroTitleFirst = "DEFTAB \xBD\xC3\xC0\xDB";
+// DEFTAB 끝
+inline constexpr std::string_view MacroTitleLast = "DEFTAB \xB3\xA1";
+// 정의
+inline constexpr std::string_view MacroTitleDefinition = "\xC1\xA4\xC0\xC7";
+// 번호
+inline constexpr std::string_view MacroTitleIndex = "\xB9\xF8\xC8\xA3";
+// 매개변수
+inline constexpr std::string_view MacroTitleParameter = "\xB8\xC5\xB0\xB3\xBA\xAF\xBC\xF6";
+// 인자
+inline constexpr std::string_view MacroTitleArgument = "\xC0\xCE\xC0\xDA";
 // 레코드 형식 에러 : 
 inline constexpr std::string_view RecordFormatError = "\xB7\xB9\xC4\xDA\xB5\xE5 \xC7\xFC\xBD\xC4 \xBF\xA1\xB7\xAF : ";
 // H 레코드가 없습니다.

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <string>
 
+#include "MacroTables.h"
 #include "Platform.h"
 #include "Sections.h"
 #include "StatementRecord.h"
@@ -66,6 +67,8 @@ struct Workspace {
   /// One record per statement of the last run, beside the text the passes write: the front ends
   /// ask it which line made which listing line, code and error (StatementRecord.h).
   StatementRecords Records;
+  /// The macro processor's tables and the expanded source that pass 1 reads when it is Active.
+  MacroTables Macro;
 };
 
 /// The first SYMtab row that holds a label (rows 1-9 registers, 10 spare).

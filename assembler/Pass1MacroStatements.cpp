@@ -1,0 +1,15 @@
+#include <string>
+
+#include "DirectiveSteps.h"
+#include "Lookups.h"
+#include "Texts.h"
+#include "Workspace.h"
+
+Pass1Outcome Pass1MacroStatement(Workspace& ws, Pass1Statement&) {
+  if (ws.CurOpcode == "MEND") {
+    ReportError(ws, Txt::MendWithoutMacro);
+  } else {
+    ReportError(ws, std::string(Txt::OutsideMacro).append(ws.CurOpcode));
+  }
+  return Pass1Outcome::NextLine;
+}

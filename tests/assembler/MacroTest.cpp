@@ -1,0 +1,224 @@
+// The macro processor: the textbook's figures expanded statement for statement and assembled to
+// the same object program as their expansion, the features one by one, the tables, and the errors.
+#include <fstream>
+#include <sstream>
+
+#include "AssemblerFixture.h"
+#include "Fields.h"
+#include "HexText.h"
+#include "Lookups.h"
+#include "MacroProcessor.h"
+
+namespace {
+
+std::string ReadText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+class MacroTest : public WholeProgramFixture {
+ protected:
+  // The statements of a buffer as the passes split them, comment and blank lines left out.
+  Strings Statements(const TextBuffer& buffer) {
+    Strings out;
+    for (std::size_t i = 0; i < buffer.Count(); ++i) {
+      const std::string_view raw = buffer.Line(i);
+      const std::string_view t = TrimText(raw);
+      if (t.empty() || t[0] == '.') continue;
+      SplitFields(ws, t, IsIndented(raw));
+      out.push_back(ws.CurLabel + " | " + ws.CurOpcode + " | " + ws.CurOperand);
+    }
+    return out;
+  }
+  Strings Expand(const std::string& source) {
+    ws.EditWindow.SetText(source);
+    ws.ErrorCount = 0;
+    ws.MessageWindow.Clear();
+    ExpandMacros(ws);
+    return Lines(ws.Macro.Expanded);
+  }
+  Strings ObjectProgramOf(const std::string& source) {
+    Assemble(source);
+    EXPECT_EQ(errors, Strings{}) << source;
+    return Lines(ws.ObjectWindow);
+  }
+};
+
+// Beck's chapter 4: each figure's source, and its expansion typed in as the book prints it.
+TEST_F(MacroTest, TextbookFiguresExpandAsPrintedAndAssembleLikeTheirExpansion) {
+  for (const char* figure : {"fig4_1", "fig4_3", "fig4_7", "fig4_8", "fig4_9", "fig4_10"}) {
+    SCOPED_TRACE(figure);
+    const std::string dir = SICXE_SOURCE_DIR "/tests/macro/";
+    const std::string source = ReadText(dir + figure + ".sxe");
+    const std::string printed = ReadText(dir + figure + ".expanded");
+    ASSERT_FALSE(source.empty());
+    ASSERT_FALSE(printed.empty());
+
+    Expand(source);
+    EXPECT_EQ(Lines(ws.MessageWindow), Strings{});
+    TextBuffer book;
+    book.SetText(printed);
+    EXPECT_EQ(Statements(ws.Macro.Expanded), Statements(book));
+
+    const Strings fromMacros = ObjectProgramOf(source);
+    EXPECT_TRUE(ws.Macro.Active);
+    const Strings fromExpansion = ObjectProgramOf(printed);
+    EXPECT_EQ(fromMacros, fromExpansion);
+    EXPECT_GT(fromMacros.size(), 2u);
+  }
+}
+
+struct ExpansionCase {
+  const char* what;
+  const char* source;
+  Strings expanded;
+};
+
+TEST_F(MacroTest, ExpandsEachFeatureOfTheLanguage) {
+  const ExpansionCase cases[] = {
+      {"the invocation stays as a comment line, its label goes to the first statement",
+       "M MACRO &A\n LDA &A\n STA &A\n MEND\nL1 M X1\n",
+       {".L1 M X1", "L1 LDA X1", " STA X1"}},
+      {"a first statement with a label of its own: the invocation's label on an EQU * before it",
+       "M MACRO\nOWN LDA #1\n MEND\nL1 M\n",
+       {".L1 M", "L1\tEQU\t*", "OWN LDA #1"}},
+      {"a macro that generates no statement keeps the invocation's label on an EQU *",
+       "M MACRO &A\n IF (&A EQ 1)\n LDA #1\n ENDIF\n MEND\nL1 M 0\n",
+       {".L1 M 0", "L1\tEQU\t*"}},
+      {"concatenation: X&ID and &ID->1",
+       "M MACRO &ID\n LDA X&ID\n STA &ID->1\n MEND\n M A\n",
+       {". M A", " LDA XA", " STA A1"}},
+      {"an omitted positional argument is empty",
+       "M MACRO &A,&B\n LDA &A&B\n MEND\n M ,Q\n M P\n",
+       {". M ,Q", " LDA Q", ". M P", " LDA P"}},
+      {"parameters inside C'…', X'…' and =X'…'",
+       "M MACRO &D\n BYTE C'&D'\n BYTE X'&D'\n TD =X'&D'\n MEND\n M F1\n",
+       {". M F1", " BYTE C'F1'", " BYTE X'F1'", " TD =X'F1'"}},
+      {"keyword arguments with and without &, defaults, and mixed with positional ones",
+       "M MACRO &P,&K=DEF,&L=\n LDA &P\n STA &K\n STX &L\n MEND\n M A,&L=B\n M A,K=C\n",
+       {". M A,&L=B", " LDA A", " STA DEF", " STX B", ". M A,K=C", " LDA A", " STA C", " STX "}},
+      {"names and mnemonics in any case", "inc macro &r\n lda &r\n mend\n INC Q\n", {". INC Q", " lda Q"}},
+      {"what follows the arguments is a comment; a blank next to a comma is not",
+       "M MACRO &A,&B\n LDA &A\n STA &B\n MEND\n M X, Y  COMMENT\n",
+       {". M X, Y  COMMENT", " LDA X", " STA Y"}},
+      {"an invocation inside a body expands in turn; $ labels differ per expansion",
+       "IN MACRO &V\n$L LDA &V\n J $L\n MEND\nOUT MACRO &V\n IN &V\n IN &V\n MEND\n OUT Z\n",
+       {". OUT Z", ". IN Z", "$ABL LDA Z", " J $ABL", ". IN Z", "$ACL LDA Z", " J $ACL"}},
+      {"a question mark of the body stays itself",
+       "M MACRO &A\n BYTE C'?1&A'\n MEND\n M Z\n",
+       {". M Z", " BYTE C'?1Z'"}},
+      {"SET, arithmetic, ELSE and AND/OR/NOT",
+       "M MACRO &N\n&I SET &N*2+1\n IF (&I GT 4 AND NOT (&N EQ 9))\n WORD &I\n ELSE\n WORD 0\n ENDIF\n MEND\n M 2\n M "
+       "1\n",
+       {". M 2", " WORD 5", ". M 1", " WORD 0"}},
+      {"texts compare as texts, numbers as numbers",
+       "M MACRO &A\n IF (&A EQ 'XY' OR &A LT 010)\n WORD 1\n ENDIF\n MEND\n M XY\n M 9\n M B\n",
+       {". M XY", " WORD 1", ". M 9", " WORD 1", ". M B"}},
+      {"WHILE with %NITEMS and &P[&CTR]; an empty list has no items",
+       "M MACRO &L\n&C SET 1\n WHILE (&C LE %NITEMS(&L))\n WORD &L[&C]\n&C SET &C+1\n ENDW\n MEND\n M (7,8)\n M\n M "
+       "5\n",
+       {". M (7,8)", " WORD 7", " WORD 8", ". M", ". M 5", " WORD 5"}},
+      {"a macro that defines a macro; the inner one's parameters wait for its own invocation",
+       "DEF MACRO &N\n&N MACRO &X\n LDA &X\n MEND\n MEND\n DEF GET\n GET Q\n",
+       {". DEF GET", ". GET Q", " LDA Q"}},
+      {"lines outside macros pass unchanged, blank and comment lines included",
+       "\tLDA\tX   . keep\n\n. note\nM MACRO\n RSUB\n MEND\n",
+       {"\tLDA\tX   . keep", "", ". note"}},
+  };
+  for (const ExpansionCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(Expand(c.source), c.expanded);
+    EXPECT_EQ(Lines(ws.MessageWindow), Strings{});
+  }
+}
+
+TEST_F(MacroTest, TablesShowDefinitionsAndTheLastInvocationsArguments) {
+  Expand("M MACRO &A,&B=2\n LDA &A\n MEND\nN MACRO\n RSUB\n MEND\n M X\n");
+  const TextTable& nam = ws.Macro.NAMTAB;
+  EXPECT_EQ((Strings{nam.Cell(0, 1), nam.Cell(1, 1), nam.Cell(2, 1)}), (Strings{"M", "1", "3"}));
+  EXPECT_EQ((Strings{nam.Cell(0, 2), nam.Cell(1, 2), nam.Cell(2, 2)}), (Strings{"N", "4", "6"}));
+  Strings deftab;
+  for (int row = 1; row <= 6; ++row) deftab.push_back(ws.Macro.DEFTAB.Cell(0, row));
+  EXPECT_EQ(deftab, (Strings{"M MACRO &A,&B=2", " LDA ?1", "MEND", "N MACRO", " RSUB", "MEND"}));
+  const TextTable& arg = ws.Macro.ARGTAB;
+  EXPECT_EQ((Strings{arg.Cell(0, 1), arg.Cell(1, 1), arg.Cell(2, 1)}), (Strings{"?1", "&A", "X"}));
+  EXPECT_EQ((Strings{arg.Cell(0, 2), arg.Cell(1, 2), arg.Cell(2, 2)}), (Strings{"?2", "&B", "2"}));
+  EXPECT_EQ(ws.Macro.SourceLine, (std::vector<std::int32_t>{6, 6}));
+}
+
+TEST_F(MacroTest, ASourceWithoutMacroIsLeftAsItIs) {
+  Expand(" LDA X\n. MACROS ARE NOT USED HERE\n");
+  EXPECT_TRUE(ws.Macro.Active);  // the word alone wakes the processor, which changes nothing
+  EXPECT_EQ(Lines(ws.Macro.Expanded), (Strings{" LDA X", ". MACROS ARE NOT USED HERE"}));
+  Expand(" LDA X\n");
+  EXPECT_FALSE(ws.Macro.Active);
+  EXPECT_EQ(ws.Macro.Expanded.Count(), 0u);
+}
+
+struct ErrorCase {
+  const char* what;
+  const char* source;
+  Strings errors;
+};
+
+std::string Err(int line, std::string_view message, std::string_view subject = {}) {
+  return std::string(Txt::ErrorPrefix) + std::to_string(line) + std::string(Txt::LineSuffix) + std::string(message) +
+         std::string(subject);
+}
+
+TEST_F(MacroTest, ErrorsStandOnTheirSourceLines) {
+  const std::string deep = "R MACRO\n R\n MEND\n R\n";
+  const std::string spin = "W MACRO\n&I SET 0\n WHILE (1 EQ 1)\n&I SET &I+1\n ENDW\n MEND\n W\n";
+  const ErrorCase cases[] = {
+      {"MACRO without MEND", "P START 0\nM MACRO\n LDA X\n END\n", {Err(2, Txt::MacroWithoutMend, "M")}},
+      {"MEND without MACRO", "P START 0\nM MACRO\n MEND\n MEND\n END\n", {Err(4, Txt::MendWithoutMacro)}},
+      {"a macro defined twice", "M MACRO\n MEND\nM MACRO\n MEND\n", {Err(3, Txt::MacroDefinedTwice, "M")}},
+      {"MACRO without a name", " MACRO\n MEND\n", {Err(1, Txt::MacroWithoutName)}},
+      {"a parameter without &", "M MACRO A\n MEND\n", {Err(1, Txt::BadMacroParameter, "A")}},
+      {"too many arguments", "M MACRO &A\n MEND\n M 1,2\n", {Err(3, Txt::TooManyArguments, "M")}},
+      {"an unknown keyword", "M MACRO &A=1\n MEND\n M &B=2\n", {Err(3, Txt::UnknownKeyword, "&B")}},
+      {"ENDIF without IF", "M MACRO\n ENDIF\n MEND\n", {Err(2, Txt::UnbalancedMacroBlock, "ENDIF")}},
+      {"IF without ENDIF", "M MACRO\n IF (1 EQ 1)\n MEND\n", {Err(2, Txt::UnbalancedMacroBlock, "IF")}},
+      {"a second ELSE",
+       "M MACRO\n IF (1 EQ 1)\n ELSE\n ELSE\n ENDIF\n MEND\n",
+       {Err(4, Txt::UnbalancedMacroBlock, "ELSE")}},
+      {"WHILE closed by ENDIF",
+       "M MACRO\n WHILE (1 EQ 1)\n ENDIF\n MEND\n",
+       {Err(3, Txt::UnbalancedMacroBlock, "ENDIF"), Err(2, Txt::UnbalancedMacroBlock, "WHILE")}},
+      {"ENDW without WHILE", "M MACRO\n ENDW\n MEND\n", {Err(2, Txt::UnbalancedMacroBlock, "ENDW")}},
+      {"expansion deeper than 100 levels", deep.c_str(), {Err(4, Txt::MacroTooDeep, "R")}},
+      {"a WHILE of more than 65 536 rounds", spin.c_str(), {Err(7, Txt::WhileTooLong, "W")}},
+      {"an undefined SET symbol", "M MACRO &A\n WORD 1&B\n MEND\n\n M 1\n", {Err(5, Txt::UndefinedSetSymbol, "&B")}},
+      {"a condition that cannot be read",
+       "M MACRO\n IF (1 EQ)\n ENDIF\n MEND\n M\n",
+       {Err(5, Txt::BadExpression, "(1 EQ)")}},
+      {"SET outside a macro", "P START 0\nM MACRO\n MEND\n&X SET 1\n END\n", {Err(4, Txt::OutsideMacro, "SET")}},
+      {"an error of a generated line names its invocation",
+       "P START 0\nM MACRO &A\n LDA #1\n FOO &A\n MEND\n LDA #2\n M 5\n END\n",
+       {Err(7, Txt::InvalidOpcode, "FOO")}},
+      {"pass 2 too, behind literal lines",
+       "P START 0\nM MACRO &A\n LDA &A\n MEND\n LDA =C'A'\n LTORG\n M NOWHERE\n END\n",
+       {Err(7, "NOWHERE", Txt::Undefined)}},
+  };
+  for (const ErrorCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    Assemble(c.source);
+    EXPECT_EQ(errors, c.errors);
+  }
+}
+
+TEST_F(MacroTest, RunsWithoutTheTableRowsAsBefore) {
+  // A table without MACRO leaves the source to the passes, which know no such operation.
+  for (const char* name : {"MACRO", "MEND", "SET", "IF", "ELSE", "ENDIF", "WHILE", "ENDW"}) {
+    const int row = FindOpcode(ws, name);
+    ASSERT_NE(row, 0) << name;
+    ws.OPtab.SetCell(0, row, "");
+  }
+  Assemble("P START 0\nM MACRO\nQ MEND\n END\n");
+  EXPECT_FALSE(ws.Macro.Active);
+  EXPECT_EQ(errors, (Strings{Err(2, Txt::InvalidOpcode, "MACRO"), Err(3, Txt::InvalidOpcode, "MEND")}));
+}
+
+}  // namespace
