@@ -11,7 +11,7 @@ namespace {
 // front of it is its label; whether the reader knows it without the table; whether the passes
 // need the table's row to treat it as a directive.
 // clang-format off
-constexpr std::array<DirectiveRow, 15> kRows = {{
+constexpr std::array<DirectiveRow, 16> kRows = {{
     // name    kind                   pass 1       pass 2        closes needs  takes  names  reader table
     {"START",  DirectiveKind::Start,  Pass1Start,  Pass2Start,   false, true,  true,  true,  true,  false},
     {"END",    DirectiveKind::End,    Pass1End,    Pass2End,     false, false, true,  false, true,  false},
@@ -28,6 +28,7 @@ constexpr std::array<DirectiveRow, 15> kRows = {{
     {"CSECT",  DirectiveKind::Csect,  Pass1Csect,  Pass2Csect,   true,  false, true,  true,  false, true},
     {"EXTDEF", DirectiveKind::ExtDef, Pass1ExtDef, Pass2Nothing, false, false, true,  false, false, true},
     {"EXTREF", DirectiveKind::ExtRef, Pass1ExtRef, Pass2Nothing, false, false, true,  false, false, true},
+    {"RESF",   DirectiveKind::Resf,   Pass1Resf,   Pass2Nothing, true,  true,  true,  true,  false, true},
 }};
 // clang-format on
 

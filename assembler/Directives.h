@@ -24,7 +24,8 @@ enum class DirectiveKind {
   Use,
   Csect,
   ExtDef,
-  ExtRef
+  ExtRef,
+  Resf
 };
 
 struct DirectiveRow {

@@ -57,7 +57,7 @@ Pass2Outcome Pass2Word(Workspace& ws, Pass2Statement&) {
   const std::string& operand = ws.CurOperand;
   std::int32_t value;
   try {
-    value = TextToInt(operand);
+    if (!ReadWordConstant(operand, value)) value = TextToInt(operand);
   } catch (const ConversionError&) {
     // Names and expressions; anything else throws again.
     return AssembledIf(WordExpression(ws, ws.CurObjCode));

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "AssemblerFixture.h"
+#include "ConversionError.h"
 #include "RecordProperty.h"
 #include "Texts.h"
 
@@ -47,6 +48,10 @@ TEST_F(AcceptedStyles, AssembleAsWritten) {
         "T0000000F050001"
         "03A0060FA0034F0000000000",
         "E000000"}},
+      {"binary and octal numbers beside 0x, WORD with a hexadecimal constant, RESF",
+       "P START 0\n LDA #0b101\n LDT #0o17\nN EQU 0B110\n LDS #N\nV WORD X'00002B'\nW WORD x'FFFFFF'\n"
+       "F RESF 2\nB RESB 0o4\nG WORD 0b1+0O10\n END\n",
+       {"HP     000000000022", "T0000000F01000575000F6D000600002BFFFFFF", "T00001F03000009", "E000000"}},
   };
   for (const auto& c : cases) {
     Assemble(c.source);
@@ -72,6 +77,10 @@ TEST_F(AcceptedStyles, FaultsAreRefusedOnTheirLine) {
        Err(3, std::string(Txt::DuplicateLabel) + "X")},
       {"two operations alone in column 1: the second is the operand", "P START 0\nadd ADD\n END\n",
        Err(2, "ADD" + std::string(Txt::Undefined))},
+      {"a negative count of floats", "P START 0\nF RESF -1\n END\n",
+       Err(2, "RESF" + std::string(Txt::SizeOutOfRange) + "-1")},
+      {"a word constant past six digits", "P START 0\nW WORD X'1000000'\n END\n",
+       Err(2, std::string(Txt::WordOutOfRange) + "X'1000000'")},
       {"a label alone followed by a comment without its dot", "P START 0\nLOOP here we go\n END\n",
        Err(2, std::string(Txt::InvalidOpcode) + "here")},
   };
@@ -79,6 +88,19 @@ TEST_F(AcceptedStyles, FaultsAreRefusedOnTheirLine) {
     Assemble(c.source);
     ASSERT_FALSE(errors.empty()) << c.fault;
     EXPECT_EQ(errors.front(), c.error) << c.fault;
+  }
+}
+
+TEST_F(AcceptedStyles, ADigitOutsideItsRadixIsNoNumber) {
+  // Like 12AB: neither a name nor a number, the conversion error that names its line.
+  for (const char* operand : {"#0b102", "#0o8", "#0b", "#0x1G"}) {
+    try {
+      Assemble(std::string("P START 0\n LDA ") + operand + "\n END\n");
+      ADD_FAILURE() << operand << " was taken";
+    } catch (const ConversionError& e) {
+      EXPECT_EQ(e.Line(), 2) << operand;
+      EXPECT_NE(e.Reason().find(operand + 1), std::string::npos) << e.what();
+    }
   }
 }
 

@@ -52,15 +52,15 @@ TEST(OpTableExample, HoldsEveryInstructionWithItsFormatAndOpcode) {
       {"TIX", {"3/4", "2C"}},  {"TIXR", {"2", "B8"}},   {"WD", {"3/4", "DC"}},
   };
   ASSERT_EQ(instructions.size(), 59u);
-  const char* directives[] = {"START", "END",    "BYTE", "WORD", "RESB",  "RESW",   "EQU",   "LTORG",
-                              "BASE",  "NOBASE", "ORG",  "USE",  "CSECT", "EXTDEF", "EXTREF"};
+  const char* directives[] = {"START", "END",    "BYTE", "WORD", "RESB",  "RESW",   "EQU",    "LTORG",
+                              "BASE",  "NOBASE", "ORG",  "USE",  "CSECT", "EXTDEF", "EXTREF", "RESF"};
 
   TextTable table(5);
   DecodeOpTable(ReadExample("OPTABLE.tab"), table);
   int used = 0;
   for (int row = 1; row <= OpRecordCount; ++row)
     if (!table.Cell(0, row).empty()) ++used;
-  EXPECT_EQ(used, 74);
+  EXPECT_EQ(used, 75);
 
   for (const auto& [mnemonic, expected] : instructions) {
     const int row = table.FirstRowNamed(mnemonic, 1, OpRecordCount + 1);
