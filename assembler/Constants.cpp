@@ -31,9 +31,9 @@ bool ReadNumber(std::string_view text, std::int64_t& value) {
     text.remove_prefix(1);
   }
   std::uint64_t v = 0;
-  if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+  if (HasRadixPrefix(text)) {
     std::uint32_t h;
-    if (!ParseHex32(text.substr(2), h)) return false;
+    if (!ParsePrefixed32(text, h)) return false;
     v = h;
   } else {
     if (text.empty() || text.size() > 10) return false;
@@ -44,5 +44,15 @@ bool ReadNumber(std::string_view text, std::int64_t& value) {
     if (v > 0xFFFFFFFFull) return false;
   }
   value = negative ? -static_cast<std::int64_t>(v) : static_cast<std::int64_t>(v);
+  return true;
+}
+
+bool ReadWordConstant(std::string_view text, std::int32_t& value) {
+  if (text.size() < 4 || text.size() > 11 || (text[0] != 'X' && text[0] != 'x') || text[1] != '\'' ||
+      text.back() != '\'')
+    return false;
+  std::uint32_t v;
+  if (!ParseHex32(text.substr(2, text.size() - 3), v)) return false;
+  value = static_cast<std::int32_t>(v);
   return true;
 }

@@ -9,6 +9,11 @@
 /// digits (C'EOF' gives 454F46, x'f1' gives F1); false when the text is no such constant.
 bool ReadConstant(std::string_view text, std::string& hex);
 
-/// A number where the source may write one: decimal with an optional sign, or C-style
-/// hexadecimal ("0x1F"). False for anything else and for values beyond 32 bits.
+/// A number where the source may write one: decimal with an optional sign, or with a C-style
+/// radix prefix ("0x1F", "0o17", "0b101"). False for anything else and for values beyond 32 bits.
 bool ReadNumber(std::string_view text, std::int64_t& value);
+
+/// WORD's hexadecimal constant, X'00002B': hexadecimal digits (the letter in either case) read as
+/// the number they write, which the word's range check then takes (six digits fill the word).
+/// False for anything else, and for more than 32 bits.
+bool ReadWordConstant(std::string_view text, std::int32_t& value);

@@ -48,6 +48,8 @@ Pass1Outcome Pass1Byte(Workspace& ws, Pass1Statement& s);
 Pass1Outcome Pass1Word(Workspace& ws, Pass1Statement& s);
 Pass1Outcome Pass1Resb(Workspace& ws, Pass1Statement& s);
 Pass1Outcome Pass1Resw(Workspace& ws, Pass1Statement& s);
+/// RESF n: n floating-point numbers of six bytes each.
+Pass1Outcome Pass1Resf(Workspace& ws, Pass1Statement& s);
 Pass1Outcome Pass1Equ(Workspace& ws, Pass1Statement& s);
 /// BASE and NOBASE: no location and no size; pass 2 sets or clears the base.
 Pass1Outcome Pass1Base(Workspace& ws, Pass1Statement& s);
@@ -68,7 +70,7 @@ Pass2Outcome Pass2Start(Workspace& ws, Pass2Statement& s);
 Pass2Outcome Pass2End(Workspace& ws, Pass2Statement& s);
 Pass2Outcome Pass2Byte(Workspace& ws, Pass2Statement& s);
 Pass2Outcome Pass2Word(Workspace& ws, Pass2Statement& s);
-/// RESB, RESW, EQU, LTORG, ORG, EXTDEF and EXTREF: pass 1 did their work; listed without code.
+/// RESB, RESW, RESF, EQU, LTORG, ORG, EXTDEF and EXTREF: pass 1 did their work; listed without code.
 Pass2Outcome Pass2Nothing(Workspace& ws, Pass2Statement& s);
 Pass2Outcome Pass2Base(Workspace& ws, Pass2Statement& s);
 Pass2Outcome Pass2NoBase(Workspace& ws, Pass2Statement& s);

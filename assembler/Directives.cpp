@@ -11,7 +11,7 @@ namespace {
 // front of it is its label; whether the reader knows it without the table; whether the passes
 // need the table's row to treat it as a directive.
 // clang-format off
-constexpr std::array<DirectiveRow, 23> kRows = {{
+constexpr std::array<DirectiveRow, 24> kRows = {{
     // name    kind                   pass 1       pass 2        closes needs  takes  names  reader table
     {"START",  DirectiveKind::Start,  Pass1Start,  Pass2Start,   false, true,  true,  true,  true,  false},
     {"END",    DirectiveKind::End,    Pass1End,    Pass2End,     false, false, true,  false, true,  false},
@@ -36,6 +36,7 @@ constexpr std::array<DirectiveRow, 23> kRows = {{
     {"ENDIF",  DirectiveKind::EndIf,  Pass1MacroStatement, Pass2Nothing, false, false, true, false, false, true},
     {"WHILE",  DirectiveKind::While,  Pass1MacroStatement, Pass2Nothing, false, false, true, false, false, true},
     {"ENDW",   DirectiveKind::EndW,   Pass1MacroStatement, Pass2Nothing, false, false, true, false, false, true},
+    {"RESF",   DirectiveKind::Resf,   Pass1Resf,   Pass2Nothing, true,  true,  true,  true,  false, true},
 }};
 // clang-format on
 

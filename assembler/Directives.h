@@ -33,7 +33,9 @@ enum class DirectiveKind {
   Else,
   EndIf,
   While,
-  EndW
+  EndW,
+  // Known by name only when the table lists it, as other assemblers write it.
+  Resf
 };
 
 struct DirectiveRow {

@@ -101,7 +101,7 @@ bool PlaceTarget(Workspace& ws, Encoding& e, std::uint32_t target, std::string& 
     return true;
   }
   d.refused |= PlacementBit(Placement::PcRelative);
-  const std::string base = ws.SYMtab.Cell(2, FindSymbol(ws, "B"));
+  const std::string base = ws.SYMtab.Cell(2, FindRegister(ws, "B"));
   if (!base.empty()) {
     d.base = HexValue(base);
     const auto fromBase = static_cast<std::int64_t>(target) - d.base;

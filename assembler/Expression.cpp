@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "HexText.h"
 #include "OperandLexer.h"
 
 namespace {
@@ -34,13 +35,21 @@ struct Partial {
 };
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsHexDigit(char c) { return IsDigit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'); }
 // Names are spelled as the operand reader reads them.
 bool IsNameChar(char c) { return OperandLexer::IsNameByte(c); }
 bool IsNameStart(char c) { return IsNameChar(c) && !IsDigit(c); }
-int HexDigitValue(char c) {
-  if (IsDigit(c)) return c - '0';
-  return (c >= 'a' ? c - 'a' : c - 'A') + 10;
+// Whether a prefixed number has only digits of its radix, however many: too many is out of range.
+bool AllDigits(std::string_view prefixed) {
+  const char p = prefixed[1];
+  const std::string_view digits = prefixed.substr(2);
+  if (digits.empty()) return false;
+  for (char c : digits) {
+    const bool ok = p == 'x' || p == 'X'   ? (IsDigit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'))
+                    : p == 'o' || p == 'O' ? (c >= '0' && c <= '7')
+                                           : (c == '0' || c == '1');
+    if (!ok) return false;
+  }
+  return true;
 }
 
 class Parser {
@@ -181,23 +190,19 @@ class Parser {
 
   Partial Number() {
     Partial p;
-    const bool hex =
-        text_[pos_] == '0' && pos_ + 1 < text_.size() && (text_[pos_ + 1] == 'x' || text_[pos_ + 1] == 'X');
-    if (hex) {
-      pos_ += 2;
-      if (pos_ >= text_.size() || !IsHexDigit(text_[pos_])) {
-        Fail(ExprError::Syntax);
-        return p;
-      }
-      while (pos_ < text_.size() && IsHexDigit(text_[pos_]) && !Failed()) {
-        p.value = p.value * 16 + HexDigitValue(text_[pos_++]);
-        CheckRange(p.value);
-      }
-    } else {
-      while (pos_ < text_.size() && IsDigit(text_[pos_]) && !Failed()) {
-        p.value = p.value * 10 + (text_[pos_++] - '0');
-        CheckRange(p.value);
-      }
+    if (HasRadixPrefix(text_.substr(pos_))) {
+      // 0x1F, 0o17, 0b101: the whole run of name bytes is the number, or no number at all.
+      const std::size_t start = pos_;
+      while (pos_ < text_.size() && IsNameChar(text_[pos_])) ++pos_;
+      const std::string_view written = text_.substr(start, pos_ - start);
+      std::uint32_t v = 0;
+      if (!ParsePrefixed32(written, v)) Fail(AllDigits(written) ? ExprError::Range : ExprError::Syntax);
+      p.value = v;
+      return p;
+    }
+    while (pos_ < text_.size() && IsDigit(text_[pos_]) && !Failed()) {
+      p.value = p.value * 10 + (text_[pos_++] - '0');
+      CheckRange(p.value);
     }
     // "12AB" is neither a number nor a name.
     if (pos_ < text_.size() && IsNameChar(text_[pos_])) Fail(ExprError::Syntax);

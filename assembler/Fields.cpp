@@ -3,6 +3,7 @@
 #include "Directives.h"
 #include "HexText.h"
 #include "Lookups.h"
+#include "OperationForm.h"
 #include "Workspace.h"
 
 namespace {
@@ -63,6 +64,25 @@ std::string_view AfterFirstField(std::string_view t) {
 
 }  // namespace
 
+bool NeedsOperand(const Workspace& ws, std::string_view op) {
+  if (const DirectiveRow* directive = DirectiveNamed(op)) return directive->needsOperand;
+  const std::string_view name = !op.empty() && op[0] == '+' ? op.substr(1) : op;
+  if (name.empty() || name == kReturn) return false;
+  const int row = FindOpcode(ws, name);
+  if (row == 0 || IsDirectiveRow(ws, row)) return false;
+  return ws.OPtab.Cell(2, row) != "1";
+}
+
+namespace {
+
+// Whether a statement read as a label, then the operation `second`, then `rest` past it, reads
+// whole: the operation has its operand or needs none. END start and LDA add do not.
+bool ReadsWhole(const Workspace& ws, std::string_view second, std::string_view rest) {
+  return !FirstField(AfterFirstField(rest)).empty() || !NeedsOperand(ws, CanonicalName(ws, second));
+}
+
+}  // namespace
+
 int FindOperation(const Workspace& ws, std::string_view name) {
   if (name.empty()) return 0;
   if (const int row = FindOpcode(ws, name); row != 0) return row;
@@ -117,6 +137,18 @@ OperationField ReadOperation(const Workspace& ws, std::string_view field) {
   return op;
 }
 
+bool NamesOperation(const OperationField& op, std::string_view field) {
+  return op.row != 0 || field == "+" || ReaderKnows(op.canonical);
+}
+
+// In column 1 a first field that spells an operation is still a label when an operation follows
+// it (add ADD ONE, end J end): the statement then reads whole either way round only when the
+// operation behind has its operand or needs none, so that LDA add and END start keep their reading.
+bool LabelSpellsOperation(const Workspace& ws, const OperationField& next, std::string_view second,
+                          std::string_view rest) {
+  return NamesOperation(next, second) && ReadsWhole(ws, next.canonical, rest);
+}
+
 OperandShape ShapeOfField(const Workspace& ws, const OperationField& op) {
   const std::string_view name = std::string_view(op.canonical).substr(op.extended ? 1 : 0);
   if (TakesNoOperand(name)) return OperandShape::None;
@@ -132,15 +164,24 @@ bool SplitFields(Workspace& ws, std::string_view t, bool indented) {
   const std::string_view second = FirstField(rest);
   OperationField op = ReadOperation(ws, first);
   bool operationFirst = op.row != 0 || first == "+";
-  if (operationFirst && !op.extended && IsDefiningDirective(second)) operationFirst = false;
+  if (operationFirst && !op.extended && IsDefiningDirective(second) && ReadsWhole(ws, second, rest))
+    operationFirst = false;
+  // A label alone, or with a comment behind it, takes the location and nothing else.
+  const bool labelAlone = !indented && !operationFirst && (second.empty() || second[0] == '.');
 
   std::string_view operandText;
-  if (!operationFirst) {
+  if (labelAlone) {
+    op = OperationField{};
+  } else if (!operationFirst || (!indented && first != "+" && !op.extended)) {
     OperationField next = ReadOperation(ws, second);
-    const bool secondIsOperation = next.row != 0 || second == "+" || ReaderKnows(next.canonical);
-    // On an indented line whose second field is no operation either, the first field is the
-    // unknown operation: the message names it.
-    if (indented && !secondIsOperation) {
+    if (operationFirst) {
+      if (LabelSpellsOperation(ws, next, second, rest)) {
+        operationFirst = false;
+        op = std::move(next);
+      }
+    } else if (indented && !NamesOperation(next, second)) {
+      // On an indented line whose second field is no operation either, the first field is the
+      // unknown operation: the message names it.
       operationFirst = true;
     } else {
       op = std::move(next);
@@ -151,7 +192,7 @@ bool SplitFields(Workspace& ws, std::string_view t, bool indented) {
     operandText = rest;
   } else {
     ws.CurLabel.assign(first);
-    operandText = AfterFirstField(rest);
+    operandText = labelAlone ? std::string_view() : AfterFirstField(rest);
   }
   const OperandShape shape = ShapeOfField(ws, op);
   ws.CurOpcode = std::move(op.canonical);

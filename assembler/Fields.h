@@ -11,7 +11,9 @@ struct Workspace;
 /// Splits a trimmed statement into CurLabel, CurOpcode and CurOperand; `indented` tells whether
 /// the raw line began with a blank or tab. The first field is the operation when the operation
 /// table knows it (in any case, or after a "+"), unless the second field is a directive that
-/// names what it defines (COMP START 1000); otherwise it is the label. On an indented line whose
+/// names what it defines (COMP START 1000), or the line begins in column 1 and an operation
+/// follows (add ADD ONE); otherwise it is the label. A label alone in column 1, or followed by
+/// a "." comment, has an empty operation. On an indented line whose
 /// second field is no operation either, the first field is taken as the (unknown) operation, so
 /// that the message names it. A known operation is written in capitals ("lda" gives "LDA"); the
 /// operand ends where its grammar ends (OperandLexer), and the rest is a comment.
@@ -28,6 +30,10 @@ int FindOperation(const Workspace& ws, std::string_view name);
 /// An operation field as the passes compare it: in capitals when the table or the passes know
 /// the name (a "+" in front kept), else as written.
 std::string CanonicalOperation(const Workspace& ws, std::string_view field);
+
+/// Operations that cannot go without an operand: instructions of format 2 and 3 (RSUB aside) and
+/// the directives whose row says so; BYTE reports its own error.
+bool NeedsOperand(const Workspace& ws, std::string_view op);
 
 /// Whether the passes treat the text after this (canonical) operation as an operand or as a comment.
 OperandShape ShapeOf(const Workspace& ws, std::string_view opcode);

@@ -13,24 +13,23 @@
 
 namespace {
 
-constexpr int kLastRegisterRow = 9;
-
 std::uint32_t HexValue(std::string_view text) {
   std::uint32_t v;
   if (!ParseHex32(text, v)) throw ConversionError("0x" + std::string(text));
   return v;
 }
 
-// The register number of a register name (rows 1 to 9 of SYMtab, in any case), or -1.
+// The register number of a register name (rows 1 to 9 of SYMtab, in any case), or -1. Here a name
+// is a register even where a label has taken it.
 int RegisterNumber(const Workspace& ws, std::string_view name) {
-  int row = FindSymbol(ws, name);
-  if (row < 1 || row > kLastRegisterRow) {
+  int row = FindRegister(ws, name);
+  if (row == 0) {
     std::string upper(name);
     for (char& c : upper)
       if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    row = FindSymbol(ws, upper);
+    row = FindRegister(ws, upper);
   }
-  if (row < 1 || row > kLastRegisterRow) return -1;
+  if (row == 0) return -1;
   std::int64_t n;
   return ReadNumber(ws.SYMtab.Cell(1, row), n) && n >= 0 && n <= 15 ? static_cast<int>(n) : -1;
 }

@@ -55,7 +55,17 @@ class GrammarWalk {
     if (!Expression()) return false;
     for (;;) {
       const std::size_t before = lex_.Position();
-      if (lex_.Next().kind != OperandToken::Comma || !Expression()) {
+      if (lex_.Next().kind != OperandToken::Comma) {
+        lex_.Rewind(before);
+        return true;
+      }
+      // ",X" is the last thing an operand can say: what follows is a comment, a sign included
+      // (BUFFER,X -1 marks the entry before).
+      const std::size_t item = lex_.Position();
+      const OperandToken index = lex_.Next();
+      if (index.kind == OperandToken::Name && (index.text == "X" || index.text == "x")) return true;
+      lex_.Rewind(item);
+      if (!Expression()) {
         lex_.Rewind(before);
         return true;
       }

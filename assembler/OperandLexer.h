@@ -10,7 +10,7 @@
 // each item an expression: terms joined by + - * /, a term being a name or number, "*", a quoted
 // constant (C'..' or X'..'), a signed term or a parenthesised expression. Blanks next to a comma or
 // an operator belong to the operand ("BUFFER, X"); the first text the grammar cannot take ends it,
-// and what follows is a comment.
+// and so does an item X after a comma: what follows is a comment.
 
 /// One token of an operand.
 struct OperandToken {

@@ -51,17 +51,6 @@ bool Abandon(Workspace& ws, std::string_view message, std::string_view subject =
   return false;
 }
 
-// Operations that cannot go without an operand: instructions of format 2 and 3 (RSUB aside) and
-// the directives whose row says so; BYTE reports its own error.
-bool NeedsOperand(const Workspace& ws, std::string_view op) {
-  if (const DirectiveRow* directive = DirectiveNamed(op)) return directive->needsOperand;
-  const std::string_view name = !op.empty() && op[0] == '+' ? op.substr(1) : op;
-  if (name.empty() || name == "RSUB") return false;
-  const int row = FindOpcode(ws, name);
-  if (row == 0 || IsDirectiveRow(ws, row)) return false;
-  return ws.OPtab.Cell(2, row) != "1";
-}
-
 // The checks a statement passes before it is counted; false (after an error line) abandons it.
 bool CheckStatement(Workspace& ws, const OperationForm& form) {
   const std::string& op = ws.CurOpcode;
@@ -81,21 +70,20 @@ Pass1Outcome Dispatch(Workspace& ws, Pass1State& st, const DirectiveRow* directi
   RecordForm(ws, form, directive != nullptr);
   if (!CheckStatement(ws, form)) return Pass1Outcome::NextLine;
   if (directive != nullptr) return directive->pass1(ws, s);
-  // A label alone on its line has no operation at all, whatever rows the table leaves empty.
-  if (!op.empty()) {
-    if (!form.extended && IsDirectiveRow(ws, form.row)) {
-      ReplaceLocationLine(ws, "");
-      return Pass1Outcome::Size;  // a directive row of the table's own: no size, only the raw line
-    }
-    if (!ws.CurOperand.empty() && ws.CurOperand[0] == '=') {
-      // A "+" operation stays format 4 when its operand is a literal.
-      s.size = form.extended ? "4" : "3";
-      return LiteralStep(ws) ? Pass1Outcome::Size : Pass1Outcome::NextLine;
-    }
-    if (form.row != 0) {
-      s.size = form.extended ? "4" : std::string(TextPart(ws.OPtab.Cell(2, form.row), 1, 1));
-      return Pass1Outcome::Size;
-    }
+  // A label alone on its line names the location; no row of the table, empty or not, is asked.
+  if (op.empty()) return Pass1Outcome::Size;
+  if (!form.extended && IsDirectiveRow(ws, form.row)) {
+    ReplaceLocationLine(ws, "");
+    return Pass1Outcome::Size;  // a directive row of the table's own: no size, only the raw line
+  }
+  if (!ws.CurOperand.empty() && ws.CurOperand[0] == '=') {
+    // A "+" operation stays format 4 when its operand is a literal.
+    s.size = form.extended ? "4" : "3";
+    return LiteralStep(ws) ? Pass1Outcome::Size : Pass1Outcome::NextLine;
+  }
+  if (form.row != 0) {
+    s.size = form.extended ? "4" : std::string(TextPart(ws.OPtab.Cell(2, form.row), 1, 1));
+    return Pass1Outcome::Size;
   }
   ReportError(ws, std::string(Txt::InvalidOpcode) + op);
   return Pass1Outcome::NextLine;

@@ -38,7 +38,7 @@ bool Abandon(Workspace& ws, std::string_view message, std::string_view subject =
 
 Pass1Outcome SizedIf(bool ok) { return ok ? Pass1Outcome::Size : Pass1Outcome::NextLine; }
 
-// RESW n or RESB n: n units; false (after an error line) for a negative or oversized n.
+// RESW n, RESB n or RESF n: n units; false (after an error line) for a negative or oversized n.
 bool Reserve(Workspace& ws, std::int64_t unit, std::optional<std::string>& size) {
   std::int64_t count;
   if (!ReservationCount(ws, count)) return false;
@@ -118,6 +118,8 @@ Pass1Outcome Pass1Word(Workspace&, Pass1Statement& s) {
 Pass1Outcome Pass1Resb(Workspace& ws, Pass1Statement& s) { return SizedIf(Reserve(ws, 1, s.size)); }
 
 Pass1Outcome Pass1Resw(Workspace& ws, Pass1Statement& s) { return SizedIf(Reserve(ws, 3, s.size)); }
+
+Pass1Outcome Pass1Resf(Workspace& ws, Pass1Statement& s) { return SizedIf(Reserve(ws, 6, s.size)); }
 
 Pass1Outcome Pass1Equ(Workspace& ws, Pass1Statement& s) {
   if (IsExpressionEqu(ws, CompactOperand(ws.CurOperand))) {

@@ -93,6 +93,8 @@ void AssemblePass2(Workspace& ws) {
         Pass2Outcome outcome;
         if (directive != nullptr) {
           outcome = directive->pass2(ws, statement);
+        } else if (ws.CurOpcode.empty()) {
+          outcome = Pass2Outcome::Assembled;  // a label alone: listed at its location, no code
         } else {
           outcome = EncodeInstruction(ws) ? Pass2Outcome::Assembled : Pass2Outcome::Dropped;
         }

@@ -57,7 +57,7 @@ Pass2Outcome Pass2Word(Workspace& ws, Pass2Statement&) {
   const std::string& operand = ws.CurOperand;
   std::int32_t value;
   try {
-    value = TextToInt(operand);
+    if (!ReadWordConstant(operand, value)) value = TextToInt(operand);
   } catch (const ConversionError&) {
     // Names and expressions; anything else throws again.
     return AssembledIf(WordExpression(ws, ws.CurObjCode));
@@ -77,19 +77,19 @@ Pass2Outcome Pass2Base(Workspace& ws, Pass2Statement&) {
   const int row = FindSymbol(ws, operand);
   std::string value;
   if (row == 0 && LooksLikeExpression(CompactOperand(operand))) {
-    if (BaseExpression(ws, value)) ws.SYMtab.SetCell(2, FindSymbol(ws, "B"), value);
+    if (BaseExpression(ws, value)) ws.SYMtab.SetCell(2, FindRegister(ws, "B"), value);
   } else if (row == 0) {
     ReportError(ws, operand + std::string(Txt::UndefinedInBase));
   } else {
     const std::string address = ws.SYMtab.Cell(1, row);
-    ws.SYMtab.SetCell(2, FindSymbol(ws, "B"), address);
+    ws.SYMtab.SetCell(2, FindRegister(ws, "B"), address);
   }
   // An error here leaves the base as it was; the statement itself has no code to drop.
   return Pass2Outcome::Assembled;
 }
 
 Pass2Outcome Pass2NoBase(Workspace& ws, Pass2Statement&) {
-  ws.SYMtab.SetCell(2, FindSymbol(ws, "B"), "");
+  ws.SYMtab.SetCell(2, FindRegister(ws, "B"), "");
   return Pass2Outcome::Assembled;
 }
 

@@ -44,6 +44,28 @@ bool ParseHex32(std::string_view t, std::uint32_t& out) {
   return true;
 }
 
+bool HasRadixPrefix(std::string_view t) {
+  if (t.size() < 2 || t[0] != '0') return false;
+  const char p = t[1];
+  return p == 'x' || p == 'X' || p == 'o' || p == 'O' || p == 'b' || p == 'B';
+}
+
+bool ParsePrefixed32(std::string_view t, std::uint32_t& out) {
+  if (!HasRadixPrefix(t) || t.size() < 3) return false;
+  const char p = t[1];
+  if (p == 'x' || p == 'X') return ParseHex32(t.substr(2), out);
+  const int bits = p == 'o' || p == 'O' ? 3 : 1;
+  std::uint64_t v = 0;
+  for (char c : t.substr(2)) {
+    const int d = c - '0';
+    if (d < 0 || d >= (1 << bits)) return false;
+    v = (v << bits) | static_cast<std::uint64_t>(d);
+    if (v > 0xFFFFFFFFull) return false;
+  }
+  out = static_cast<std::uint32_t>(v);
+  return true;
+}
+
 bool ParseDec32(std::string_view t, std::int32_t& out) {
   bool negative = !t.empty() && t[0] == '-';
   if (negative) t.remove_prefix(1);
@@ -67,8 +89,14 @@ std::int32_t TextToInt(std::string_view t) {
         value = static_cast<std::int32_t>(c == '-' ? -static_cast<std::int64_t>(v) : static_cast<std::int64_t>(v));
         ok = true;
       }
-    } else if (c == '$' || c == 'x' || c == 'X' || (c == '0' && s.size() > 1 && (s[1] == 'x' || s[1] == 'X'))) {
-      std::string_view digits = s.substr(c == '0' ? 2 : 1);
+    } else if (HasRadixPrefix(s)) {
+      std::uint32_t v;
+      if (ParsePrefixed32(s, v)) {
+        value = static_cast<std::int32_t>(v);
+        ok = true;
+      }
+    } else if (c == '$' || c == 'x' || c == 'X') {
+      std::string_view digits = s.substr(1);
       std::uint32_t v;
       if (ParseHex32(digits, v)) {
         value = static_cast<std::int32_t>(v);

@@ -34,3 +34,9 @@ std::string RepeatChar(char ch, long long n);
 bool ParseHex32(std::string_view t, std::uint32_t& out);
 /// True when t is one or more decimal digits (with an optional leading '-') within 32 bits.
 bool ParseDec32(std::string_view t, std::int32_t& out);
+/// True when t is a number with a C-style radix prefix, "0x" (hexadecimal), "0o" (octal) or "0b"
+/// (binary), the letter in either case, followed by one or more digits of that radix within 32
+/// bits; the value goes to out.
+bool ParsePrefixed32(std::string_view t, std::uint32_t& out);
+/// Whether t begins with one of the radix prefixes ParsePrefixed32 reads.
+bool HasRadixPrefix(std::string_view t);

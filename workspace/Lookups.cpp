@@ -6,17 +6,28 @@
 #include "Texts.h"
 #include "Workspace.h"
 
-// The table index answers with the same row as a walk in row order comparing the names byte for byte.
+// The table index answers with the same row as a walk in row order comparing the names byte for
+// byte, but for a label that takes a register's name (X WORD 7): that label is the symbol, and the
+// register row answers only where no label has the name.
 int FindSymbol(const Workspace& ws, std::string_view name) {
   const int end = ws.SymScopeEnd > 0 ? ws.SymScopeEnd : ws.SymCount;
-  if (ws.SymScopeStart <= kFirstLabelRow) return ws.SYMtab.FirstRowNamed(name, 1, end);
-  // A later control section: the registers (and the spare row), then its own names.
-  if (const int row = ws.SYMtab.FirstRowNamed(name, 1, kFirstLabelRow); row != 0) return row;
-  return ws.SYMtab.FirstRowNamed(name, ws.SymScopeStart, end);
+  if (ws.SymScopeStart <= kFirstLabelRow) {
+    const int row = ws.SYMtab.FirstRowNamed(name, 1, end);
+    if (row == 0 || row >= kFirstLabelRow) return row;
+    const int label = ws.SYMtab.FirstRowNamed(name, kFirstLabelRow, end);
+    return label != 0 ? label : row;
+  }
+  // A later control section: its own names, then the registers (and the spare row).
+  if (const int row = ws.SYMtab.FirstRowNamed(name, ws.SymScopeStart, end); row != 0) return row;
+  return ws.SYMtab.FirstRowNamed(name, 1, kFirstLabelRow);
+}
+
+int FindRegister(const Workspace& ws, std::string_view name) {
+  return name.empty() ? 0 : ws.SYMtab.FirstRowNamed(name, 1, kFirstLabelRow - 1);
 }
 
 void AddSymbol(Workspace& ws, std::string_view name) {
-  if (FindSymbol(ws, name) != 0) {
+  if (const int row = FindSymbol(ws, name); row != 0 && FindRegister(ws, name) != row) {
     std::string message(Txt::DuplicateLabel);
     message.append(name);
     ReportError(ws, message);

@@ -6,11 +6,14 @@ struct Workspace;
 // Table lookups and inserts, and the error log. A lookup gives the first matching row, 0 when
 // absent (row 0 holds the titles); an insert writes the row its counter names and advances it.
 
-/// Row of name in SYMtab rows 1 .. SymCount-1 (registers and the spare row 10 included), or 0.
+/// Row of name in SYMtab rows 1 .. SymCount-1 (registers and the spare row 10 included), or 0; a
+/// label named like a register comes before the register's row.
 /// With control sections only the registers and the section's own rows (SymScopeStart up to
 /// SymScopeEnd).
 int FindSymbol(const Workspace& ws, std::string_view name);
-/// Enters name at LocCtr, or reports it as defined twice.
+/// Row of a register name (SYMtab rows 1-9), or 0; a label of the same name does not hide it.
+int FindRegister(const Workspace& ws, std::string_view name);
+/// Enters name at LocCtr, or reports it as defined twice (a register's name may be a label once).
 void AddSymbol(Workspace& ws, std::string_view name);
 /// Row of mnemonic in OPtab rows 0 .. OpTabRows-1 (a match in the title row gives 0), or 0.
 int FindOpcode(const Workspace& ws, std::string_view mnemonic);

@@ -40,9 +40,10 @@ TEST_F(BadInput, RandomBytesAndNulBytes) {
 TEST_F(BadInput, HundredThousandCharacterLinesAreReadCut) {
   Source({"P START 0", std::string(100000, 'A'), " LDA =C'" + std::string(100000, 'Z') + "'", " END"});
   AssembleAsTheWindowDoes(ws);
-  // The long label has no operation; the cut literal loses its closing quote and is refused.
-  EXPECT_EQ(ws.ErrorCount, 2);
-  EXPECT_EQ(ws.MessageWindow.ReadLine(1),
+  // The long label stands alone and names the location; the cut literal loses its closing quote
+  // and is refused.
+  EXPECT_EQ(ws.ErrorCount, 1);
+  EXPECT_EQ(ws.MessageWindow.ReadLine(0),
             "Error 3" + std::string(Txt::LineSuffix) + std::string(Txt::LiteralFormatError));
   EXPECT_EQ(ws.LitCount, 1);
   EXPECT_LE(ws.InterWindow.FullLine(0).size(), 4096u);

@@ -94,25 +94,26 @@ TEST_F(FirstPass, OperationFieldRecognition) {
 }
 
 TEST_F(FirstPass, AbandonedStatementsKeepTheirLocationLineAndLabel) {
-  RunPass1({"P START 0", "BAD BYTE c'x", "B2 BYTE Y'01'", "L2 FOO 1", " LDA =Q'1'", "ONLY", " RSUB", " END"});
-  EXPECT_EQ(Lines(ws.MessageWindow), (Strings{Err(2, Txt::ByteOperandError), Err(3, Txt::ByteOperandError),
-                                              Err(4, std::string(Txt::InvalidOpcode) + "FOO"),
-                                              Err(5, Txt::LiteralFormatError), Err(6, Txt::InvalidOpcode),
-                                              std::string(Txt::ErrorTotal) + "5" + std::string(Txt::ErrorTotalSuffix),
-                                              std::string(Txt::ProgramLength) + "0003"}));
-  EXPECT_EQ(ws.LocSpace.Count(), ws.InterWindow.Count() + 5);
+  RunPass1({"P START 0", "BAD BYTE c'x", "B2 BYTE Y'01'", "L2 FOO 1", " LDA =Q'1'", " RSUB", " END"});
+  EXPECT_EQ(Lines(ws.MessageWindow),
+            (Strings{Err(2, Txt::ByteOperandError), Err(3, Txt::ByteOperandError),
+                     Err(4, std::string(Txt::InvalidOpcode) + "FOO"), Err(5, Txt::LiteralFormatError),
+                     std::string(Txt::ErrorTotal) + "4" + std::string(Txt::ErrorTotalSuffix),
+                     std::string(Txt::ProgramLength) + "0003"}));
+  EXPECT_EQ(ws.LocSpace.Count(), ws.InterWindow.Count() + 4);
   EXPECT_EQ(Address("BAD"), "0000");
-  EXPECT_EQ(Address("ONLY"), "0000");
+  EXPECT_EQ(Address("L2"), "0000");
   EXPECT_FALSE(ws.Pass1Ok);
 }
 
 TEST_F(FirstPass, DuplicateLabelIsCountedButTheStatementStays) {
-  RunPass1({"P START 0", "A RSUB", "X1 RSUB", "X1 RSUB", " END"});
-  EXPECT_EQ(Lines(ws.MessageWindow)[0], Err(2, std::string(Txt::DuplicateLabel) + "A"));
-  EXPECT_EQ(Lines(ws.MessageWindow)[1], Err(4, std::string(Txt::DuplicateLabel) + "X1"));
+  // A register's name may be a label once (A), like any other name.
+  RunPass1({"P START 0", "A RSUB", "X1 RSUB", "X1 RSUB", "A RSUB", " END"});
+  EXPECT_EQ(Lines(ws.MessageWindow)[0], Err(4, std::string(Txt::DuplicateLabel) + "X1"));
+  EXPECT_EQ(Lines(ws.MessageWindow)[1], Err(5, std::string(Txt::DuplicateLabel) + "A"));
   EXPECT_EQ(ws.InterWindow.Count(), ws.LocSpace.Count());
   EXPECT_EQ(Address("X1"), "0003");
-  EXPECT_EQ(ws.ProgLength, "0009");
+  EXPECT_EQ(ws.ProgLength, "000C");
 }
 
 TEST_F(FirstPass, EquValues) {

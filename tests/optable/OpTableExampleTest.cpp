@@ -54,14 +54,14 @@ TEST(OpTableExample, HoldsEveryInstructionWithItsFormatAndOpcode) {
   ASSERT_EQ(instructions.size(), 59u);
   const char* directives[] = {"START", "END",    "BYTE", "WORD", "RESB",  "RESW",   "EQU",   "LTORG",
                               "BASE",  "NOBASE", "ORG",  "USE",  "CSECT", "EXTDEF", "EXTREF", "MACRO",
-                              "MEND",  "SET",    "IF",   "ELSE", "ENDIF", "WHILE",  "ENDW"};
+                              "MEND",  "SET",    "IF",   "ELSE", "ENDIF", "WHILE",  "ENDW",  "RESF"};
 
   TextTable table(5);
   DecodeOpTable(ReadExample("OPTABLE.tab"), table);
   int used = 0;
   for (int row = 1; row <= OpRecordCount; ++row)
     if (!table.Cell(0, row).empty()) ++used;
-  EXPECT_EQ(used, 82);
+  EXPECT_EQ(used, 83);
 
   for (const auto& [mnemonic, expected] : instructions) {
     const int row = table.FirstRowNamed(mnemonic, 1, OpRecordCount + 1);

@@ -23,15 +23,27 @@ TEST_F(Lookups, RegisterNamesAndTheSpareRowAreSymbols) {
   EXPECT_EQ(FindSymbol(ws, "SW"), 9);
   EXPECT_EQ(FindSymbol(ws, ""), 10);
   EXPECT_EQ(FindSymbol(ws, "x"), 0);
+}
+
+TEST_F(Lookups, ALabelMayTakeARegistersNameOnce) {
+  // The label is the symbol from then on; the register's row stays for format 2 and BASE.
+  ws.LocCtr = "0030";
+  int row = 11;
   for (const char* reg : {"A", "X", "L", "B", "S", "T", "F", "PC", "SW"}) {
-    ws.ErrorCount = 0;
-    ws.MessageWindow.Clear();
+    const int registerRow = FindSymbol(ws, reg);
+    AddSymbol(ws, reg);
+    EXPECT_EQ(FindSymbol(ws, reg), row) << reg;
+    EXPECT_EQ(FindRegister(ws, reg), registerRow) << reg;
     AddSymbol(ws, reg);
     ASSERT_EQ(ws.MessageWindow.Count(), 1u) << reg;
     EXPECT_EQ(ws.MessageWindow.ReadLine(0),
               "Error 1" + std::string(Txt::LineSuffix) + std::string(Txt::DuplicateLabel) + reg);
+    ws.MessageWindow.Clear();
+    ++row;
   }
-  EXPECT_EQ(ws.SymCount, 11);
+  EXPECT_EQ(ws.SymCount, 20);
+  EXPECT_EQ(FindRegister(ws, "LOOP"), 0);
+  EXPECT_EQ(FindRegister(ws, ""), 0);
 }
 
 TEST_F(Lookups, DuplicateLabelKeepsTheFirstDefinition) {
