@@ -1,0 +1,500 @@
+// The browser edition's bridge: the core's products handed to the page as plain objects (JSON
+// texts in UTF-8, bytes as Uint8Array), so the page never parses a text the core knows as
+// structure. One workspace and one machine live in the worker for the page's lifetime, as they do
+// in the window.
+#include <emscripten/bind.h>
+#include <emscripten/val.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Assembler.h"
+#include "BuiltinOpTable.h"
+#include "ConversionError.h"
+#include "Disassembler.h"
+#include "FileDevices.h"
+#include "LinkingLoader.h"
+#include "Machine.h"
+#include "OpTableFile.h"
+#include "SourceEncoding.h"
+#include "SourceReader.h"
+#include "WindowTexts.h"
+#include "Workspace.h"
+
+using emscripten::val;
+
+namespace {
+
+// ---- JSON -----------------------------------------------------------------------------------
+
+/// A JSON text built piece by piece; every text it is given is code page 949 or ASCII and is
+/// written as UTF-8.
+class Json {
+ public:
+  Json& Raw(std::string_view s) {
+    out_.append(s);
+    first_ = false;
+    return *this;
+  }
+  Json& Str(std::string_view cp949) { return Utf8(Cp949ToUtf8Lenient(cp949)); }
+  Json& Utf8(std::string_view utf8) {
+    out_ += '"';
+    for (char c : utf8) {
+      const auto u = static_cast<unsigned char>(c);
+      if (c == '"' || c == '\\') {
+        out_ += '\\';
+        out_ += c;
+      } else if (u < 0x20) {
+        char esc[8];
+        std::snprintf(esc, sizeof esc, "\\u%04x", u);
+        out_ += esc;
+      } else {
+        out_ += c;
+      }
+    }
+    out_ += '"';
+    first_ = false;
+    return *this;
+  }
+  Json& Num(long long n) { return Raw(std::to_string(n)); }
+  Json& Bool(bool b) { return Raw(b ? "true" : "false"); }
+  Json& Key(std::string_view k) {
+    Comma();
+    Utf8(k);
+    out_ += ':';
+    first_ = true;  // the value that follows needs no comma
+    return *this;
+  }
+  Json& Open(char c) {
+    Comma();
+    out_ += c;
+    first_ = true;
+    return *this;
+  }
+  Json& Close(char c) {
+    out_ += c;
+    first_ = false;
+    return *this;
+  }
+  /// The separator before an element of an array or a member of an object.
+  Json& Comma() {
+    if (!first_) out_ += ',';
+    first_ = false;
+    return *this;
+  }
+  std::string Take() { return std::move(out_); }
+
+ private:
+  std::string out_;
+  bool first_ = true;
+};
+
+void Lines(Json& j, std::string_view key, const TextBuffer& buffer) {
+  j.Key(key).Open('[');
+  for (std::size_t i = 0; i < buffer.Count(); ++i) j.Comma().Str(buffer.FullLine(i));
+  j.Close(']');
+}
+
+/// A grid as the window shows it: the titles of row 0 and the rows below that hold anything.
+void Grid(Json& j, std::string_view key, const TextTable& table, int rows) {
+  j.Key(key).Open('{').Key("titles").Open('[');
+  for (int c = 0; c < table.Columns(); ++c) j.Comma().Str(table.Cell(c, 0));
+  j.Close(']').Key("rows").Open('[');
+  for (int r = 1; r < rows; ++r) {
+    bool any = false;
+    for (int c = 0; c < table.Columns(); ++c) any = any || !table.Cell(c, r).empty();
+    if (!any) continue;
+    j.Open('[');
+    for (int c = 0; c < table.Columns(); ++c) j.Comma().Str(table.Cell(c, r));
+    j.Close(']');
+  }
+  j.Close(']').Close('}');
+}
+
+std::string Hex(std::uint32_t value, int digits) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%0*X", digits, static_cast<unsigned>(value));
+  return text;
+}
+
+// ---- the workspace --------------------------------------------------------------------------
+
+/// The core's message boxes reach the page as messages beside the products.
+class PagePlatform : public Platform {
+ public:
+  void ShowMessage(std::string_view text, std::string_view title) override {
+    shown.push_back({std::string(title), std::string(text)});
+  }
+  std::vector<std::pair<std::string, std::string>> shown;
+};
+
+PagePlatform& ThePlatform() {
+  static PagePlatform platform;
+  return platform;
+}
+
+/// The workspace as the window starts it, with the built-in operation table until the page
+/// gives another.
+Workspace& TheWorkspace() {
+  static Workspace* ws = [] {
+    auto* w = new Workspace(ThePlatform());  // lives as long as the worker
+    PrepareWorkspace(*w);
+    DecodeOpTable(BuiltinOpTable(), w->OPtab);
+    return w;
+  }();
+  return *ws;
+}
+
+/// Reads "Error N번 라인 ..." as ReportError writes it: the line, or 0 for a summary line.
+int ErrorLine(std::string_view line) {
+  const std::string_view prefix = Txt::ErrorPrefix, suffix = Txt::LineSuffix;
+  if (line.substr(0, prefix.size()) != prefix) return 0;
+  std::size_t end = prefix.size();
+  int number = 0;
+  while (end < line.size() && line[end] >= '0' && line[end] <= '9') number = number * 10 + (line[end++] - '0');
+  return end > prefix.size() && line.substr(end, suffix.size()) == suffix ? number : 0;
+}
+
+std::uint32_t HexValue(std::string_view text) {
+  std::uint32_t v = 0;
+  for (char c : text) {
+    const int d = c >= '0' && c <= '9' ? c - '0' : c >= 'A' && c <= 'F' ? c - 'A' + 10 : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+    if (d < 0) break;
+    v = v << 4 | static_cast<std::uint32_t>(d);
+  }
+  return v;
+}
+
+void Layout(Json& j, const Workspace& ws) {
+  // A program without ORG, USE or CSECT keeps its one default block, which pass 1 does not lay
+  // out: it starts where the program does and is as long as the program.
+  const bool laidOut = ws.Layout.structured;
+  const std::uint32_t programLength = HexValue(ws.ProgLength);
+  j.Key("blocks").Open('[');
+  for (const ControlSection& s : ws.Layout.sections) {
+    for (std::size_t n = 0; n < s.blocks.size(); ++n) {
+      const ProgramBlock& b = s.blocks[n];
+      j.Open('[').Comma().Str(s.name).Comma().Str(b.name.empty() ? Txt::DefaultBlockName : b.name);
+      j.Comma().Utf8(std::to_string(n)).Comma().Utf8(Hex(laidOut ? b.address : s.start, 4));
+      j.Comma().Utf8(Hex(laidOut ? b.Length() : programLength, 4)).Close(']');
+    }
+  }
+  j.Close(']').Key("sections").Open('[');
+  auto names = [](const std::vector<std::string>& list) {
+    std::string joined;
+    for (const std::string& n : list) joined += (joined.empty() ? "" : ", ") + n;
+    return joined;
+  };
+  for (const ControlSection& s : ws.Layout.sections) {
+    j.Open('[').Comma().Str(s.name).Comma().Utf8(Hex(s.start, 4));
+    j.Comma().Utf8(Hex(laidOut ? s.Length() : programLength, 4));
+    j.Comma().Str(names(s.defined)).Comma().Str(names(s.referenced)).Close(']');
+  }
+  j.Close(']');
+}
+
+/// Every product of the workspace after a pass, with the errors and their source lines.
+std::string Products(const Workspace& ws, int pass, const ConversionError* stopped) {
+  Json j;
+  j.Open('{').Key("pass").Num(pass).Key("pass1Ok").Bool(ws.Pass1Ok).Key("errorCount").Num(ws.ErrorCount);
+  j.Key("programLength").Str(ws.ProgLength);
+  j.Key("errors").Open('[');
+  for (std::size_t i = 0; i < ws.MessageWindow.Count(); ++i) {
+    const std::string_view text = ws.MessageWindow.FullLine(i);
+    if (const int line = ErrorLine(text))
+      j.Open('{').Key("message").Num(static_cast<long long>(i)).Key("line").Num(line).Key("text").Str(text).Close('}');
+  }
+  if (stopped)
+    j.Open('{').Key("message").Num(-1).Key("line").Num(stopped->Line()).Key("text").Str(stopped->what()).Close('}');
+  j.Close(']');
+  j.Key("boxes").Open('[');
+  for (const auto& [title, text] : ThePlatform().shown) j.Open('[').Comma().Str(title).Comma().Str(text).Close(']');
+  j.Close(']');
+  Grid(j, "symbols", ws.SYMtab, ws.SymCount);
+  Grid(j, "literals", ws.LTtab, ws.LitCount);
+  Grid(j, "modifications", ws.MRtab, ws.ModCount);
+  Layout(j, ws);
+  Lines(j, "locations", ws.LocSpace);
+  Lines(j, "intermediate", ws.InterWindow);
+  Lines(j, "listing", ws.ListWindow);
+  Lines(j, "object", ws.ObjectWindow);
+  Lines(j, "messages", ws.MessageWindow);
+  Lines(j, "monitor", ws.Memo2);
+  j.Close('}');
+  return j.Take();
+}
+
+template <typename Pass>
+std::string RunPass(int pass, Pass run) {
+  Workspace& ws = TheWorkspace();
+  ThePlatform().shown.clear();
+  try {
+    run(ws);
+  } catch (const ConversionError& e) {
+    return Products(ws, pass, &e);
+  }
+  return Products(ws, pass, nullptr);
+}
+
+std::string OpTableJson(const Workspace& ws) {
+  Json j;
+  j.Open('{');
+  Grid(j, "optable", ws.OPtab, ws.OpTabRows);
+  j.Close('}');
+  return j.Take();
+}
+
+// ---- the page's calls: files ----------------------------------------------------------------
+
+const char* EncodingName(SourceEncoding e) {
+  return e == SourceEncoding::Cp949 ? "cp949" : e == SourceEncoding::Utf8 ? "utf8" : "utf8bom";
+}
+
+SourceEncoding EncodingOf(const std::string& name) {
+  return name == "cp949" ? SourceEncoding::Cp949 : name == "utf8" ? SourceEncoding::Utf8 : SourceEncoding::Utf8WithBom;
+}
+
+/// A file's bytes read by the core's one source reader: {ok, encoding, lineBreak, text} or
+/// {ok: false, problem}. lineBreak tells how the file ends its lines ("crlf" or "lf"), so that a
+/// save gives its bytes back.
+std::string DecodeSource(std::string bytes) {
+  const bool hasLf = bytes.find('\n') != std::string::npos;
+  const bool crlf = !hasLf || bytes.find("\r\n") != std::string::npos;
+  SourceFile file;
+  FileProblem problem;
+  Json j;
+  j.Open('{');
+  if (!DecodeSourceBytes(std::move(bytes), file, problem)) {
+    j.Key("ok").Bool(false).Key("problem").Str(std::string(problem.what) + "(" + problem.detail + ")");
+    return j.Close('}').Take();
+  }
+  j.Key("ok").Bool(true).Key("encoding").Utf8(EncodingName(file.encoding));
+  j.Key("lineBreak").Utf8(crlf ? "crlf" : "lf").Key("text").Utf8(SourceToUtf8(file));
+  return j.Close('}').Take();
+}
+
+val Bytes(const std::string& bytes) {
+  return val(emscripten::typed_memory_view(bytes.size(), reinterpret_cast<const std::uint8_t*>(bytes.data())))
+      .call<val>("slice");
+}
+
+/// The editor's text (LF line ends) as the file's bytes: {ok, bytes} or {ok: false, problem}. A
+/// character the encoding cannot hold stops the save; nothing is replaced.
+val EncodeSourceText(std::string utf8, std::string encoding, std::string lineBreak) {
+  std::string bytes;
+  Unencodable bad;
+  val result = val::object();
+  if (!EncodeSource(utf8, EncodingOf(encoding), bytes, bad)) {
+    result.set("ok", false);
+    result.set("problem", Cp949ToUtf8Lenient(std::string(Txt::CharNotInCodePage) + DescribeUnencodable(bad)));
+    return result;
+  }
+  if (lineBreak == "lf") {
+    std::string lf;
+    lf.reserve(bytes.size());
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+      if (!(bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')) lf += bytes[i];
+    bytes.swap(lf);
+  }
+  result.set("ok", true);
+  result.set("bytes", Bytes(bytes));
+  return result;
+}
+
+/// The operation table: a .tab file's bytes, or the built-in one for none. Returns the grid.
+std::string LoadOpTable(std::string image) {
+  Workspace& ws = TheWorkspace();
+  InitOpTabHeader(ws);
+  DecodeOpTable(image.empty() ? BuiltinOpTable() : std::string_view(image), ws.OPtab);
+  return OpTableJson(ws);
+}
+
+// ---- the page's calls: the passes -----------------------------------------------------------
+
+/// Pass 1 over the editor's text (UTF-8). A character the code page cannot hold is reported as
+/// an error of its line, as the window does, and no pass runs.
+std::string Pass1(std::string utf8) {
+  Workspace& ws = TheWorkspace();
+  std::string cp949;
+  std::size_t bad = 0;
+  if (!Utf8ToCp949(utf8, cp949, bad)) {
+    const TextPosition at = PositionOf(utf8, bad);
+    Unencodable u{at.line, CodePointAt(utf8, bad)};
+    Json j;
+    j.Open('{').Key("pass").Num(1).Key("pass1Ok").Bool(false).Key("unencodable").Open('{');
+    j.Key("line").Num(static_cast<long long>(at.line));
+    j.Key("text").Str(std::string(Txt::CharNotInCodePage) + DescribeUnencodable(u)).Close('}').Close('}');
+    return j.Take();
+  }
+  // Pass 1 reads the editor's lines; a last line ending the text adds no empty line in the window.
+  ws.EditWindow.SetText(cp949);
+  ws.Monitoring = true;
+  return RunPass(1, AssemblePass1);
+}
+
+std::string Pass2() { return RunPass(2, AssemblePass2); }
+
+// ---- the machine ----------------------------------------------------------------------------
+
+/// Devices held in memory: an input is what the page typed or loaded, an output is kept for the
+/// page to show and download.
+class PageDevices : public Devices {
+ public:
+  bool Test(std::uint8_t) override { return true; }
+  bool Read(std::uint8_t device, std::uint8_t& byte, std::string&) override {
+    Device& d = devices_[device];
+    d.used = true;
+    byte = d.position < d.input.size() ? static_cast<std::uint8_t>(d.input[d.position++]) : 0;
+    return true;
+  }
+  bool Write(std::uint8_t device, std::uint8_t byte, std::string&) override {
+    Device& d = devices_[device];
+    d.used = true;
+    d.output += static_cast<char>(byte);
+    return true;
+  }
+  void SetInput(std::uint8_t device, std::string bytes) {
+    devices_[device].input = std::move(bytes);
+    devices_[device].position = 0;
+  }
+  /// A new run reads its inputs from the start and writes fresh outputs.
+  void Rewind() {
+    for (auto& [number, d] : devices_) {
+      d.position = 0;
+      d.output.clear();
+      d.used = !d.input.empty();
+    }
+  }
+  std::string Output(std::uint8_t device) { return devices_[device].output; }
+  void Describe(Json& j) const {
+    j.Key("devices").Open('[');
+    for (const auto& [number, d] : devices_) {
+      if (!d.used && d.input.empty()) continue;
+      j.Open('{').Key("device").Utf8(DeviceName(number)).Key("inputSize").Num(static_cast<long long>(d.input.size()));
+      j.Key("read").Num(static_cast<long long>(d.position)).Key("written").Str(d.output).Close('}');
+    }
+    j.Close(']');
+  }
+
+ private:
+  struct Device {
+    std::string input, output;
+    std::size_t position = 0;
+    bool used = false;
+  };
+  std::map<std::uint8_t, Device> devices_;
+};
+
+struct MachineState {
+  PageDevices devices;
+  Machine machine{devices};
+  bool loaded = false;
+  std::uint32_t entry = 0;
+  StopReason last{StopKind::StepLimit, ""};
+};
+
+MachineState& TheMachine() {
+  static auto* state = new MachineState;  // lives as long as the worker
+  return *state;
+}
+
+std::string MachineJson(const std::string& message, const char* stop) {
+  MachineState& m = TheMachine();
+  const Registers& r = m.machine.Regs();
+  Json j;
+  j.Open('{').Key("loaded").Bool(m.loaded).Key("message").Str(message).Key("stop").Utf8(stop);
+  j.Key("executed").Num(static_cast<long long>(m.machine.Executed()));
+  j.Key("registers").Open('[');
+  const std::pair<const char*, std::uint32_t> regs[] = {{"A", r.A}, {"X", r.X}, {"L", r.L}, {"B", r.B},
+                                                         {"S", r.S}, {"T", r.T}, {"PC", r.PC}, {"SW", r.SW}};
+  for (const auto& [name, value] : regs)
+    j.Open('{').Key("name").Utf8(name).Key("hex").Utf8(Hex(value & 0xFFFFFF, 6)).Key("decimal").Utf8(SignedDecimal(value)).Close('}');
+  j.Open('{').Key("name").Utf8("F").Key("hex").Utf8(Hex(static_cast<std::uint32_t>(r.F >> 24), 6) + Hex(static_cast<std::uint32_t>(r.F & 0xFFFFFF), 6));
+  j.Key("decimal").Utf8(FloatText(r.F)).Close('}');
+  j.Close(']').Key("cc").Utf8(std::string(1, m.machine.ConditionCode()));
+  const DecodedInstruction next = Disassemble(m.machine, r.PC);
+  j.Key("next").Utf8(Hex(next.address, 6) + "  " + next.bytes + "  " + next.text);
+  m.devices.Describe(j);
+  return j.Close('}').Take();
+}
+
+/// Loads the object program pass 2 left (linking loader, relocation) and resets the machine, as
+/// the window's "초기화" does: the program may have written over itself, so a reset loads it again,
+/// and the breakpoints go with the old load.
+std::string MachineLoad() {
+  MachineState& m = TheMachine();
+  Workspace& ws = TheWorkspace();
+  m.machine.ClearMemory();
+  m.machine.ClearBreakpoints();
+  m.devices.Rewind();
+  m.loaded = false;
+  if (ws.ObjectWindow.Count() == 0 || ws.ErrorCount != 0) return MachineJson(std::string(Txt::MachineNoProgram), "none");
+  LoadedProgram program;
+  std::vector<LoadError> errors;
+  const std::vector<ObjectFile> files{{"", ws.ObjectWindow.Text("\n")}};
+  if (!LoadObjectFiles(files, std::nullopt, {m.machine.Memory(), Machine::kMemorySize}, program, errors)) {
+    std::string all;
+    for (const LoadError& e : errors) all += FormatLoadError(e) + "\n";
+    return MachineJson(all, "error");
+  }
+  m.loaded = true;
+  m.entry = program.entry;
+  m.machine.Reset(program.entry);
+  return MachineJson(std::string(Txt::MachineLoaded) + Hex(program.entry, 6), "none");
+}
+
+/// Runs at most steps instructions; the page calls it in slices so a Stop comes through.
+std::string MachineRun(double steps) {
+  MachineState& m = TheMachine();
+  if (!m.loaded) return MachineJson(std::string(Txt::MachineNoProgram), "none");
+  const StopReason stop = m.machine.Run(static_cast<std::uint64_t>(steps));
+  const char* kind = stop.kind == StopKind::Ended        ? "ended"
+                     : stop.kind == StopKind::StepLimit  ? "slice"
+                     : stop.kind == StopKind::Breakpoint ? "breakpoint"
+                                                         : "error";
+  return MachineJson(stop.message, kind);
+}
+
+std::string MachineState_() { return MachineJson("", "none"); }
+
+void SetBreakpoint(double address, bool on) {
+  TheMachine().machine.SetBreakpoint(static_cast<std::uint32_t>(address), on);
+}
+
+void SetDeviceInput(std::string device, std::string bytes) {
+  TheMachine().devices.SetInput(static_cast<std::uint8_t>(HexValue(device)), std::move(bytes));
+}
+
+val DeviceOutput(std::string device) { return Bytes(TheMachine().devices.Output(static_cast<std::uint8_t>(HexValue(device)))); }
+
+/// count bytes of memory from address, as hex pairs.
+std::string MachineMemory(double address, double count) {
+  MachineState& m = TheMachine();
+  std::string hex;
+  const auto from = static_cast<std::uint32_t>(address);
+  for (std::uint32_t a = from; a < from + static_cast<std::uint32_t>(count) && a < Machine::kMemorySize; ++a)
+    hex += Hex(m.machine.Memory()[a], 2);
+  return hex;
+}
+
+}  // namespace
+
+EMSCRIPTEN_BINDINGS(sicxe) {
+  emscripten::function("decodeSource", &DecodeSource);
+  emscripten::function("encodeSource", &EncodeSourceText);
+  emscripten::function("loadOpTable", &LoadOpTable);
+  emscripten::function("pass1", &Pass1);
+  emscripten::function("pass2", &Pass2);
+  emscripten::function("machineLoad", &MachineLoad);
+    emscripten::function("machineRun", &MachineRun);
+  emscripten::function("machineState", &MachineState_);
+  emscripten::function("setBreakpoint", &SetBreakpoint);
+  emscripten::function("setDeviceInput", &SetDeviceInput);
+  emscripten::function("deviceOutput", &DeviceOutput);
+  emscripten::function("machineMemory", &MachineMemory);
+}
