@@ -14,6 +14,7 @@
 #include "OperandLexer.h"
 #include "OperationForm.h"
 #include "Pass1Layout.h"
+#include "SicMode.h"
 #include "StatementRecording.h"
 #include "SymbolValues.h"
 #include "Texts.h"
@@ -79,6 +80,7 @@ Pass1Outcome Dispatch(Workspace& ws, Pass1State& st, const DirectiveRow* directi
   const OperationForm form = ReadOperationForm(ws, op);
   RecordForm(ws, form, directive != nullptr);
   if (!CheckStatement(ws, form)) return Pass1Outcome::NextLine;
+  if (ws.SicMode && !CheckSicStatement(ws, form, directive)) return Pass1Outcome::NextLine;
   if (directive != nullptr) return directive->pass1(ws, s);
   // A label alone on its line has no operation at all, whatever rows the table leaves empty.
   if (!op.empty()) {

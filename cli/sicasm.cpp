@@ -23,8 +23,11 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: sicasm [--optable FILE] [--listing FILE] [--trace FILE] [-o FILE] SOURCE\n"
+    "usage: sicasm [--sic] [--optable FILE] [--listing FILE] [--trace FILE] [-o FILE] SOURCE\n"
     "Assembles a SIC/XE source with the two passes of the workbench.\n"
+    "  --sic           assemble for the plain SIC machine: operation code, x bit and a 15-bit\n"
+    "                  address; what only SIC/XE has (formats 1, 2 and 4, #, @, literals, BASE,\n"
+    "                  the SIC/XE-only operations) is an error on its line\n"
     "  --optable FILE  operation table to use (default: OPTABLE.tab in the current directory,\n"
     "                  else the built-in table, the same as examples/OPTABLE.tab)\n"
     "  --listing FILE  also write the listing to FILE (also when the source has errors)\n"
@@ -46,6 +49,7 @@ class TerminalPlatform : public Platform {
 
 struct Options {
   std::string optable, listing, trace, object, source;
+  bool sic = false;
 };
 
 // False (after a message) when the command line is not understood; `exit` then holds the status.
@@ -58,6 +62,10 @@ bool ParseOptions(int argc, char** argv, Options& o, int& exit) {
       std::cout << kUsage;
       exit = 0;
       return false;
+    }
+    if (arg == "--sic") {
+      o.sic = true;
+      continue;
     }
     std::string* value = arg == "--optable"   ? &o.optable
                          : arg == "--listing" ? &o.listing
@@ -190,6 +198,7 @@ int main(int argc, char** argv) {
   // The file's bytes live on in EditWindow; another copy would only raise the peak.
   std::string().swap(text);
   ws.Monitoring = !o.trace.empty();
+  ws.SicMode = o.sic;
 
   // Pass 2 starts new message and monitoring logs, so pass 1's are taken when it ends.
   std::string trace;

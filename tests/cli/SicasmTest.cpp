@@ -65,6 +65,23 @@ TEST_F(Sicasm, CleanProgramPrintsTheObjectProgramAndTheListing) {
   EXPECT_NE(r.err.find("목적코드 길이 : 0007"), std::string::npos) << r.err;
 }
 
+TEST_F(Sicasm, SicModeAssemblesForThePlainSicMachine) {
+  const std::string source = "P START 1000\n LDA DATA,X\n RSUB\nDATA WORD 5\n END P\n";
+  Outcome sic = Assemble(source, "--sic");
+  EXPECT_EQ(sic.status, 0) << sic.err;
+  EXPECT_EQ(sic.out, "HP     001000000009\nT001000090090064C0000000005\nE001000\n");
+  Outcome xe = Assemble(source);
+  EXPECT_EQ(xe.out, "HP     001000000009\nT0010000903A0034F0000000005\nE001000\n");
+
+  Outcome refused = Assemble("P START 0\n LDA #3\n CLEAR X\n END P\n", "--sic");
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_EQ(refused.out, "");
+  EXPECT_NE(refused.err.find("prog.sxe:2: SIC 모드에서 쓸 수 없는 즉시 주소 지정 (#) : #3\n"
+                             "prog.sxe:3: SIC 모드에서 쓸 수 없는 명령어 (SIC/XE 전용) : CLEAR\n"),
+            std::string::npos)
+      << refused.err;
+}
+
 TEST_F(Sicasm, ErrorsAsSourceLineMessages) {
   // Every error on its own line as SOURCE:LINE: message, then the summary; no object program.
   Outcome errors = Assemble("P START 0\n FOO\nL2 FOO\n LDA\n END\n", "--listing p.lst");
