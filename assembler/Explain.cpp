@@ -84,7 +84,15 @@ std::string_view RegisterName(int number) {
 class Explanation {
  public:
   Explanation(const Workspace& ws, std::size_t index)
-      : ws_(ws), records_(ws.Records.statements), index_(index), r_(records_[index]) {}
+      : ws_(ws),
+        records_(ws.Records.statements),
+        index_(index),
+        r_(records_[index]),
+        label_(RecordLabel(ws, r_)),
+        operation_(RecordOperation(ws, r_)),
+        operand_(RecordOperand(ws, r_)),
+        location_(RecordLocation(r_)),
+        after_(RecordLocationAfter(r_)) {}
 
   std::string Tell() {
     Header();
@@ -105,15 +113,15 @@ class Explanation {
   void Header() {
     std::string fields;
     if (r_.kind == StatementKind::Instruction || r_.kind == StatementKind::Directive) {
-      for (const std::string* f : {&r_.label, &r_.operation, &r_.operand})
+      for (const std::string* f : {&label_, &operation_, &operand_})
         if (!f->empty()) fields += (fields.empty() ? "" : " ") + *f;
     } else if (r_.line >= 1 && static_cast<std::size_t>(r_.line) <= ws_.EditWindow.Count()) {
       fields = TrimText(ws_.EditWindow.Line(static_cast<std::size_t>(r_.line - 1)));
     }
     Add(LineName(r_.line) + ": " + fields);
     if (r_.kind != StatementKind::Instruction && r_.kind != StatementKind::Directive) return;
-    if (r_.location.empty()) return;
-    std::string where = std::string(Txt::ExplainLocation) + r_.location;
+    if (location_.empty()) return;
+    std::string where = std::string(Txt::ExplainLocation) + location_;
     const ProgramLayout& layout = ws_.Layout;
     const auto section = static_cast<std::size_t>(r_.section);
     if (section < layout.sections.size()) {
@@ -131,7 +139,7 @@ class Explanation {
   }
 
   void Instruction() {
-    const std::string_view name = std::string_view(r_.operation).substr(r_.format == 4 ? 1 : 0);
+    const std::string_view name = std::string_view(operation_).substr(r_.format == 4 ? 1 : 0);
     const int row = FindOperation(ws_, name);
     if (row == 0 || r_.format == 0) return;  // an unknown operation: its error says the rest
     Add(std::string(Txt::ExplainInstruction) + std::string(name) + std::string(Txt::ExplainOpcode) +
@@ -181,7 +189,7 @@ class Explanation {
       if (d.placement == Placement::None) Add(Txt::ExplainNoOperand);
       return;
     }
-    const std::string name = TargetName(r_.operand);
+    const std::string name = TargetName(operand_);
     if (d.placement == Placement::Value) {
       Add(std::string(Txt::ExplainValue) + name + " = " + Hex(d.target, r_.format == 4 ? 5 : 3));
       return;
@@ -219,7 +227,8 @@ class Explanation {
       case Placement::BaseRelative: {
         std::string text = std::string(Txt::ExplainBaseChosen) + Hex(d.base, 4);
         if (const StatementRecord* base = BaseStatement()) {
-          text += std::string(Txt::ExplainFrom) + LineName(base->line) + base->operation + " " + base->operand + ")";
+          text += std::string(Txt::ExplainFrom) + LineName(base->line) + RecordOperation(ws_, *base) + " " +
+                  RecordOperand(ws_, *base) + ")";
         }
         Add(text + ", " + std::string(Txt::ExplainDisplacement) + field);
         return;
@@ -240,8 +249,10 @@ class Explanation {
     for (std::size_t i = index_; i-- > 0;) {
       const StatementRecord& s = records_[i];
       if (s.section != r_.section) break;
-      if (s.kind != StatementKind::Directive || (s.operation != "BASE" && s.operation != "NOBASE")) continue;
-      if (!HasErrors(i)) return s.operation == "BASE" ? &s : nullptr;
+      if (s.kind != StatementKind::Directive) continue;
+      const std::string op = RecordOperation(ws_, s);
+      if (op != "BASE" && op != "NOBASE") continue;
+      if (!HasErrors(i)) return op == "BASE" ? &s : nullptr;
     }
     return nullptr;
   }
@@ -259,7 +270,8 @@ class Explanation {
     for (const StatementRecord& s : records_) {
       if (s.kind != StatementKind::Literal || s.literalRow != row) continue;
       const StatementRecord* placer = ws_.Records.OfLine(s.line);
-      if (placer != nullptr && placer->kind == StatementKind::Directive) pool = LineName(s.line) + placer->operation;
+      if (placer != nullptr && placer->kind == StatementKind::Directive)
+        pool = LineName(s.line) + RecordOperation(ws_, *placer);
     }
     Add(std::string(Txt::ExplainLiteral) + ws_.LTtab.Cell(0, row) + std::string(Txt::ExplainLiteralPool) + pool +
         std::string(Txt::ExplainAtAddress) + ws_.LTtab.Cell(1, row));
@@ -269,7 +281,7 @@ class Explanation {
     if (r_.objectCode.empty()) {
       // Only pass 2 makes code: before it (or after a pass 1 in error) there is nothing to say.
       const bool assembled = r_.address >= 0 || r_.listingLine >= 0;
-      const bool makesCode = r_.kind == StatementKind::Instruction || r_.operation == "BYTE" || r_.operation == "WORD";
+      const bool makesCode = r_.kind == StatementKind::Instruction || operation_ == "BYTE" || operation_ == "WORD";
       if (assembled && makesCode) Add(Txt::ExplainNoCode);
       return;
     }
@@ -277,7 +289,7 @@ class Explanation {
   }
 
   void Directive() {
-    const DirectiveRow* row = DirectiveNamed(r_.operation);
+    const DirectiveRow* row = DirectiveNamed(operation_);
     if (row == nullptr) {
       Add(Txt::ExplainTableDirective);
       return;
@@ -289,7 +301,7 @@ class Explanation {
       case DirectiveKind::Word: Add(Txt::ExplainWord); break;
       case DirectiveKind::Resb: Add(Txt::ExplainResb); break;
       case DirectiveKind::Resw: Add(Txt::ExplainResw); break;
-      case DirectiveKind::Equ: Add(std::string(Txt::ExplainEqu) + r_.label + " = " + r_.location); break;
+      case DirectiveKind::Equ: Add(std::string(Txt::ExplainEqu) + label_ + " = " + location_); break;
       case DirectiveKind::Base:
         Add(Txt::ExplainBase);
         BaseValue();
@@ -309,21 +321,20 @@ class Explanation {
 
   // The value BASE gave, as pass 2 found it: the address of the name it names.
   void BaseValue() {
-    if (const int row = FindSymbol(ws_, r_.operand); row != 0 && !HasErrors(index_))
-      Add(std::string(Txt::ExplainValue) + r_.operand + " = " + ws_.SYMtab.Cell(1, row));
+    if (const int row = FindSymbol(ws_, operand_); row != 0 && !HasErrors(index_))
+      Add(std::string(Txt::ExplainValue) + operand_ + " = " + ws_.SYMtab.Cell(1, row));
   }
 
   // What the statement did to the location counter: where it was and where it is after it.
   void Counter(DirectiveKind kind) {
-    if (r_.locationAfter.empty()) return;
-    const std::string& before = CounterBefore(kind);
+    if (after_.empty()) return;
+    const std::string before = CounterBefore(kind);
     std::uint32_t from, to;
-    if (before.empty() || before == r_.locationAfter || !ParseHex32(before, from) ||
-        !ParseHex32(r_.locationAfter, to)) {
-      Add(std::string(Txt::ExplainLocctrSame) + r_.locationAfter);
+    if (before.empty() || before == after_ || !ParseHex32(before, from) || !ParseHex32(after_, to)) {
+      Add(std::string(Txt::ExplainLocctrSame) + after_);
       return;
     }
-    std::string text = std::string(Txt::ExplainLocctrMoves) + before + std::string(kArrow) + r_.locationAfter;
+    std::string text = std::string(Txt::ExplainLocctrMoves) + before + std::string(kArrow) + after_;
     const bool sized = kind == DirectiveKind::Byte || kind == DirectiveKind::Word || kind == DirectiveKind::Resb ||
                        kind == DirectiveKind::Resw;
     if (sized && to >= from) text += " (+" + Dec(to - from) + std::string(Txt::ExplainBytes) + ")";
@@ -332,16 +343,15 @@ class Explanation {
 
   // The counter as the statement found it: where the statement before it in its section left it
   // (a new section starts at 0).
-  const std::string& CounterBefore(DirectiveKind kind) const {
-    static const std::string kNone;
-    if (kind == DirectiveKind::Csect || kind == DirectiveKind::Start) return r_.location;
+  std::string CounterBefore(DirectiveKind kind) const {
+    if (kind == DirectiveKind::Csect || kind == DirectiveKind::Start) return location_;
     for (std::size_t i = index_; i-- > 0;) {
       const StatementRecord& s = records_[i];
       if (s.section != r_.section) break;
-      if ((s.kind == StatementKind::Instruction || s.kind == StatementKind::Directive) && !s.locationAfter.empty())
-        return s.locationAfter;
+      if ((s.kind == StatementKind::Instruction || s.kind == StatementKind::Directive) && s.afterDigits != 0)
+        return RecordLocationAfter(s);
     }
-    return kNone;
+    return {};
   }
 
   // The literals a pool placed behind this statement (LTORG, END, CSECT).
@@ -349,8 +359,8 @@ class Explanation {
     for (std::size_t i = index_ + 1; i < records_.size() && records_[i].line == r_.line; ++i) {
       const StatementRecord& s = records_[i];
       if (s.kind != StatementKind::Literal) continue;
-      Add(std::string(Txt::ExplainPlaced) + s.operand + std::string(Txt::ExplainAtAddress) + s.location + ", " +
-          std::string(Txt::ExplainObjectCode) +
+      Add(std::string(Txt::ExplainPlaced) + RecordOperand(ws_, s) + std::string(Txt::ExplainAtAddress) +
+          RecordLocation(s) + ", " + std::string(Txt::ExplainObjectCode) +
           (s.objectCode.empty() ? ws_.LTtab.Cell(2, s.literalRow) : s.objectCode));
     }
   }
@@ -368,6 +378,7 @@ class Explanation {
   const std::vector<StatementRecord>& records_;
   std::size_t index_;
   const StatementRecord& r_;
+  const std::string label_, operation_, operand_, location_, after_;
   std::string out_;
 };
 

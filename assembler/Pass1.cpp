@@ -187,7 +187,7 @@ void AssemblePass1(Workspace& ws) {
         }
         const bool labelled = SplitFields(ws, t, IsIndented(raw));
         if (ws.Monitoring) TraceFields(ws, labelled, scratch);
-        RecordFields(ws);
+        RecordFields(ws, raw);
         const DirectiveRow* directive = FindDirective(ws, ws.CurOpcode);
         // CSECT defines its label itself, as the first name of the section it opens.
         if (labelled && !(directive != nullptr && directive->kind == DirectiveKind::Csect)) {
