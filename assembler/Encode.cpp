@@ -13,6 +13,7 @@
 #include "Operand.h"
 #include "OperandLexer.h"
 #include "OperationForm.h"
+#include "SicMode.h"
 #include "StatementRecording.h"
 #include "SymbolValues.h"
 #include "Texts.h"
@@ -211,6 +212,7 @@ bool EncodeInstruction(Workspace& ws) {
   const std::string opcode = ws.OPtab.Cell(3, form.row);
   const std::string& format = ws.OPtab.Cell(2, form.row);
   if (opcode == "--") return true;
+  if (ws.SicMode) return EncodeSicInstruction(ws, form, opcode);
   if (format == "1" || format == "2") {
     if (form.extended) return Reject(ws, Txt::NoExtendedForm, ws.CurOpcode);
     if (format == "1") {

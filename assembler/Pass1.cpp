@@ -15,6 +15,7 @@
 #include "OperandLexer.h"
 #include "OperationForm.h"
 #include "Pass1Layout.h"
+#include "SicMode.h"
 #include "StatementRecording.h"
 #include "SymbolValues.h"
 #include "Texts.h"
@@ -69,6 +70,7 @@ Pass1Outcome Dispatch(Workspace& ws, Pass1State& st, const DirectiveRow* directi
   const OperationForm form = ReadOperationForm(ws, op);
   RecordForm(ws, form, directive != nullptr);
   if (!CheckStatement(ws, form)) return Pass1Outcome::NextLine;
+  if (ws.SicMode && !CheckSicStatement(ws, form, directive)) return Pass1Outcome::NextLine;
   if (directive != nullptr) return directive->pass1(ws, s);
   // A label alone on its line names the location; no row of the table, empty or not, is asked.
   if (op.empty()) return Pass1Outcome::Size;
@@ -176,7 +178,7 @@ void AssemblePass1(Workspace& ws) {
         }
         const bool labelled = SplitFields(ws, t, IsIndented(raw));
         if (ws.Monitoring) TraceFields(ws, labelled, scratch);
-        RecordFields(ws);
+        RecordFields(ws, raw);
         const DirectiveRow* directive = FindDirective(ws, ws.CurOpcode);
         // CSECT defines its label itself, as the first name of the section it opens.
         if (labelled && !(directive != nullptr && directive->kind == DirectiveKind::Csect)) {

@@ -19,9 +19,40 @@ void TakePlace(const Workspace& ws, StatementRecord& s) {
   s.block = ws.Layout.Current().current;
 }
 
-std::int64_t AddressOf(std::string_view location) {
+std::int32_t AddressOf(std::string_view location) {
   std::uint32_t v;
-  return !location.empty() && ParseHex32(location, v) ? std::int64_t{v} : -1;
+  return !location.empty() && ParseHex32(location, v) ? static_cast<std::int32_t>(v) : -1;
+}
+
+// A location text as a number and its digits (no digits: empty, or no hexadecimal number).
+void TakeLocation(std::string_view text, std::uint32_t& value, std::uint8_t& digits) {
+  digits = 0;
+  if (!text.empty() && text.size() < 256 && ParseHex32(text, value)) digits = static_cast<std::uint8_t>(text.size());
+}
+
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    char x = a[i], y = b[i];
+    if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 'a' + 'A');
+    if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 'a' + 'A');
+    if (x != y) return false;
+  }
+  return true;
+}
+
+// Where a field split from the line stands in it, searched from `from` on (the fields come in
+// their order); the operation is written in any case.
+FieldSpan Place(std::string_view raw, std::string_view field, std::size_t& from, bool anyCase) {
+  if (field.empty() || raw.size() > 0xFFFF) return {};
+  for (std::size_t at = from; at + field.size() <= raw.size(); ++at) {
+    const std::string_view here = raw.substr(at, field.size());
+    if (anyCase ? SameIgnoringCase(here, field) : here == field) {
+      from = at + field.size();
+      return {static_cast<std::uint16_t>(at), static_cast<std::uint16_t>(field.size())};
+    }
+  }
+  return {};
 }
 
 // The statement's line is known now: its location is what the location column says (EQU, BASE,
@@ -29,10 +60,19 @@ std::int64_t AddressOf(std::string_view location) {
 // (a pass with errors may leave them apart; the location the statement began at stays then).
 void TakeLine(Workspace& ws, StatementRecord& s, std::size_t interLine) {
   s.interLine = static_cast<std::int32_t>(interLine);
-  if (ws.LocSpace.Count() == ws.InterWindow.Count()) s.location.assign(ws.LocSpace.Line(interLine));
-  s.locationAfter = ws.LocCtr;
+  if (ws.LocSpace.Count() == ws.InterWindow.Count())
+    TakeLocation(ws.LocSpace.Line(interLine), s.location, s.locationDigits);
+  TakeLocation(ws.LocCtr, s.locationAfter, s.afterDigits);
   TakePlace(ws, s);
-  if (!s.operand.empty() && s.operand[0] == '=') s.literalRow = FindLiteral(ws, s.operand);
+  if (!ws.CurOperand.empty() && ws.CurOperand[0] == '=') s.literalRow = FindLiteral(ws, ws.CurOperand);
+}
+
+void ForgetPass2(StatementRecord& s) {
+  s.listingLine = -1;
+  s.address = -1;
+  s.objectCode.clear();
+  s.modFirst = s.modEnd = 0;
+  s.decision = AddressDecision{};
 }
 
 }  // namespace
@@ -47,13 +87,16 @@ void BeginLineRecord(Workspace& ws, bool blank, bool comment) {
   if (blank || comment) s.interLine = static_cast<std::int32_t>(ws.InterWindow.Count());
 }
 
-void RecordFields(Workspace& ws) {
+void RecordFields(Workspace& ws, std::string_view raw) {
   StatementRecord* s = Current(ws);
   if (s == nullptr) return;
-  s->label = ws.CurLabel;
-  s->operation = ws.CurOpcode;
-  s->operand = ws.CurOperand;
-  s->location = ws.LocCtr;
+  std::size_t from = 0;
+  s->label = Place(raw, ws.CurLabel, from, false);
+  s->operation = Place(raw, ws.CurOpcode, from, true);
+  s->operationInCapitals =
+      s->operation.length != 0 && raw.substr(s->operation.begin, s->operation.length) != ws.CurOpcode;
+  s->operand = Place(raw, ws.CurOperand, from, false);
+  TakeLocation(ws.LocCtr, s->location, s->locationDigits);
 }
 
 void RecordForm(Workspace& ws, const OperationForm& form, bool directive) {
@@ -84,7 +127,7 @@ void FinishStatementRecord(Workspace& ws, std::size_t interBefore) {
     const bool poolFirst = pooled > 0 && r.statements[index + 1].interLine == static_cast<std::int32_t>(interBefore);
     TakeLine(ws, *s, poolFirst ? after - 1 : interBefore);
   } else {
-    s->locationAfter = ws.LocCtr;
+    TakeLocation(ws.LocCtr, s->locationAfter, s->afterDigits);
     TakePlace(ws, *s);
   }
 }
@@ -98,8 +141,7 @@ void RecordPooledLiteral(Workspace& ws, std::int32_t row) {
   s.kind = StatementKind::Literal;
   s.line = SourceLineNumber(ws);
   s.interLine = static_cast<std::int32_t>(ws.InterWindow.Count()) - 1;
-  s.location = ws.LocCtr;
-  s.operand = ws.LTtab.Cell(0, row);
+  TakeLocation(ws.LocCtr, s.location, s.locationDigits);
   s.literalRow = row;
   TakePlace(ws, s);
 }
@@ -107,19 +149,14 @@ void RecordPooledLiteral(Workspace& ws, std::int32_t row) {
 void BeginPass2Records(Workspace& ws) {
   StatementRecords& r = ws.Records;
   r.errors.clear();
-  for (StatementRecord& s : r.statements) {
-    s.listingLine = -1;
-    s.address = -1;
-    s.objectCode.clear();
-    s.modFirst = s.modEnd = 0;
-    s.decision = AddressDecision{};
-  }
   r.IndexInterLines(ws.InterWindow.Count());
   r.current = -1;
 }
 
 void EnterInterLine(Workspace& ws, std::size_t index) {
   ws.Records.current = ws.Records.OfInterLine(static_cast<std::int32_t>(index));
+  // What an earlier pass 2 wrote goes; pass 2 meets every line pass 1 wrote, pool lines too.
+  if (StatementRecord* s = Current(ws)) ForgetPass2(*s);
 }
 
 void FinishPass2Record(Workspace& ws, bool assembled, std::int32_t modBefore, std::size_t listBefore) {

@@ -16,8 +16,9 @@ struct AddressDecision;
 /// one about to be written.
 void BeginLineRecord(Workspace& ws, bool blank, bool comment);
 
-/// Pass 1: the fields just split (CurLabel, CurOpcode, CurOperand) and the location they start at.
-void RecordFields(Workspace& ws);
+/// Pass 1: where the fields just split (CurLabel, CurOpcode, CurOperand) stand in the line `raw`,
+/// and the location the statement starts at.
+void RecordFields(Workspace& ws, std::string_view raw);
 
 /// Pass 1: the operation's form as the statement was dispatched: a directive, or an instruction of
 /// the table's format (4 with "+").

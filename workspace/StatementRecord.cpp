@@ -2,6 +2,42 @@
 
 #include <algorithm>
 
+#include "HexText.h"
+#include "Workspace.h"
+
+namespace {
+
+std::string_view Field(const Workspace& ws, const StatementRecord& r, FieldSpan f) {
+  if (f.length == 0 || r.line < 1 || static_cast<std::size_t>(r.line) > ws.EditWindow.Count()) return {};
+  const std::string_view line = ws.EditWindow.Line(static_cast<std::size_t>(r.line - 1));
+  return f.begin >= line.size() ? std::string_view() : line.substr(f.begin, f.length);
+}
+
+}  // namespace
+
+std::string RecordLabel(const Workspace& ws, const StatementRecord& r) { return std::string(Field(ws, r, r.label)); }
+
+std::string RecordOperation(const Workspace& ws, const StatementRecord& r) {
+  std::string op(Field(ws, r, r.operation));
+  if (r.operationInCapitals)
+    for (char& c : op)
+      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return op;
+}
+
+std::string RecordOperand(const Workspace& ws, const StatementRecord& r) {
+  if (r.kind == StatementKind::Literal) return ws.LTtab.Cell(0, r.literalRow);
+  return std::string(Field(ws, r, r.operand));
+}
+
+std::string RecordLocation(const StatementRecord& r) {
+  return r.locationDigits == 0 ? std::string() : ToHexText(static_cast<std::int32_t>(r.location), r.locationDigits);
+}
+
+std::string RecordLocationAfter(const StatementRecord& r) {
+  return r.afterDigits == 0 ? std::string() : ToHexText(static_cast<std::int32_t>(r.locationAfter), r.afterDigits);
+}
+
 void StatementRecords::Clear() {
   statements.clear();
   errors.clear();

@@ -4,6 +4,8 @@
 #include <string_view>
 #include <vector>
 
+struct Workspace;
+
 // What the passes know of each statement, kept as structure beside the text they write: which
 // source line made which intermediate line, listing line, object code and error. The error list,
 // the listing's links, the machine page and the explanation of a line read this instead of
@@ -30,9 +32,9 @@ struct AddressDecision {
   Placement placement = Placement::None;
   std::uint8_t refused = 0;  ///< PlacementBit of each placement tried before and refused
   std::uint8_t flags = 0;    ///< n 32, i 16, x 8, b 4, p 2, e 1, as the code holds them
-  std::int64_t target = -1;  ///< the target address (or value) the field stands for
-  std::int64_t pc = -1;      ///< the PC the PC-relative try counted from (the next instruction)
-  std::int64_t base = -1;    ///< the base value in force when it was tried; -1: none set
+  std::int32_t target = -1;  ///< the target address (or value) the field stands for
+  std::int32_t pc = -1;      ///< the PC the PC-relative try counted from (the next instruction)
+  std::int32_t base = -1;    ///< the base value in force when it was tried; -1: none set
 };
 
 /// What a line of the source (or a literal a pool placed) is.
@@ -44,24 +46,47 @@ enum class StatementKind : std::uint8_t {
   Literal,  ///< a literal pool's line: the literal placed, no source line of its own
 };
 
+/// Where a field stands in its source line: bytes [begin, begin + length).
+struct FieldSpan {
+  std::uint16_t begin = 0;
+  std::uint16_t length = 0;
+};
+
 /// One statement: filled by pass 1 (fields, location, form) and pass 2 (address, code, records).
+/// A million-line source has a million of them, so a record is kept small: the fields are places
+/// in the source line (RecordLabel and the like give their text) and locations are numbers
+/// (RecordLocation gives the text the location column holds).
 struct StatementRecord {
   StatementKind kind = StatementKind::Blank;
-  std::int8_t format = 0;                 ///< 1-4 for an instruction the table knows, else 0
-  std::int32_t line = 0;                  ///< source line from 1; a literal: the line of the statement that pooled it
-  std::int32_t interLine = -1;            ///< its line of InterWindow and LocSpace; -1: pass 1 wrote none
-  std::int32_t listingLine = -1;          ///< its line of ListWindow; -1: pass 2 listed none
-  std::int32_t section = 0;               ///< the control section, from 0
-  std::int32_t block = 0;                 ///< the program block, from 0
-  std::string location;                   ///< pass 1: the location column's text (within its block), or empty
-  std::string locationAfter;              ///< pass 1: the location counter after the statement
-  std::int64_t address = -1;              ///< pass 2: the statement's address in the program
-  std::string label, operation, operand;  ///< the fields as read (operation in capitals)
-  std::string objectCode;                 ///< pass 2: the object code, hexadecimal text
-  std::int32_t literalRow = 0;            ///< LTtab row of the literal it uses or places; 0: none
-  std::int32_t modFirst = 0, modEnd = 0;  ///< MRtab rows [modFirst, modEnd) it added
-  AddressDecision decision;               ///< pass 2, format 3 and 4
+  std::int8_t format = 0;            ///< 1-4 for an instruction the table knows, else 0
+  std::uint8_t locationDigits = 0;   ///< the location column's digits; 0: the column is empty
+  std::uint8_t afterDigits = 0;      ///< the digits of the counter after the statement; 0: none
+  bool operationInCapitals = false;  ///< the operation is read in capitals ("lda" is LDA)
+  std::int32_t line = 0;             ///< source line from 1; a literal: the line of the statement that pooled it
+  std::int32_t interLine = -1;       ///< its line of InterWindow and LocSpace; -1: pass 1 wrote none
+  std::int32_t listingLine = -1;     ///< its line of ListWindow; -1: pass 2 listed none
+  std::int32_t section = 0;          ///< the control section, from 0
+  std::int32_t block = 0;            ///< the program block, from 0
+  std::uint32_t location = 0;        ///< pass 1: the location column (within its block), when it has digits
+  std::uint32_t locationAfter = 0;   ///< pass 1: the location counter after the statement
+  std::int32_t address = -1;         ///< pass 2: the statement's address in the program; -1: none
+  std::int32_t literalRow = 0;       ///< LTtab row of the literal it uses or places; 0: none
+  std::int32_t modFirst = 0;         ///< MRtab rows [modFirst, modEnd) it added
+  std::int32_t modEnd = 0;
+  FieldSpan label, operation, operand;  ///< the fields as read, in the source line
+  AddressDecision decision;             ///< pass 2, format 3 and 4
+  std::string objectCode;               ///< pass 2: the object code, hexadecimal text
 };
+
+/// The fields' texts, from the source line the record was made of (valid while the source is the
+/// one assembled): the label, the operation (in capitals where the passes read it so, "+" kept),
+/// the operand as written (a pool line's: its literal).
+std::string RecordLabel(const Workspace& ws, const StatementRecord& r);
+std::string RecordOperation(const Workspace& ws, const StatementRecord& r);
+std::string RecordOperand(const Workspace& ws, const StatementRecord& r);
+/// The location column's text as pass 1 wrote it ("" when empty), and the counter after it.
+std::string RecordLocation(const StatementRecord& r);
+std::string RecordLocationAfter(const StatementRecord& r);
 
 /// An error line of the message log, tied to the statement it was written for.
 struct RecordedError {

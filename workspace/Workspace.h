@@ -55,6 +55,11 @@ struct Workspace {
   /// (the window; sicasm --trace): it is the largest product and nobody else looks at it.
   bool Monitoring = false;
 
+  /// Assemble for the plain SIC machine: every instruction is the operation code, the x bit and
+  /// a 15-bit address, and what only SIC/XE has is an error line (sicasm --sic; the window may
+  /// offer it as a toggle). Off: SIC/XE.
+  bool SicMode = false;
+
   /// The program's control sections and program blocks, as pass 1 found them; pass 2 walks them
   /// again in the same order.
   ProgramLayout Layout;

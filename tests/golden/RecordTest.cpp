@@ -23,18 +23,20 @@ std::string SourceLine(const Workspace& ws, const StatementRecord& r) {
 
 // A listing line from what the record holds: where the statement is, its source text and its code.
 std::string ListingLineOf(const Workspace& ws, const StatementRecord& r) {
-  std::string listed = r.location;
-  if (ws.Layout.UsesBlocks() && !r.location.empty()) listed += " " + std::to_string(r.block);
+  std::string listed = RecordLocation(r);
+  if (ws.Layout.UsesBlocks() && !listed.empty()) listed += " " + std::to_string(r.block);
   switch (r.kind) {
     case StatementKind::Blank: return "<blank lines are not listed>";
     case StatementKind::Comment: return "\t" + std::string(TrimText(SourceLine(ws, r)));
-    case StatementKind::Literal: return listed + "\t* \t" + r.operand + "\t\t\t\t" + ws.LTtab.Cell(2, r.literalRow);
+    case StatementKind::Literal:
+      return listed + "\t* \t" + RecordOperand(ws, r) + "\t\t\t\t" + ws.LTtab.Cell(2, r.literalRow);
     case StatementKind::Instruction:
     case StatementKind::Directive: break;
   }
-  if (r.kind == StatementKind::Directive && r.operation == "START") return "0000 \t" + SourceLine(ws, r);
-  if (r.kind == StatementKind::Directive && r.operation == "END") return listed + "\t" + SourceLine(ws, r);
-  const std::size_t tabs = r.operand.empty() ? 4 : r.operand.size() < 8 ? 3 : 2;
+  const std::string operation = RecordOperation(ws, r), operand = RecordOperand(ws, r);
+  if (r.kind == StatementKind::Directive && operation == "START") return "0000 \t" + SourceLine(ws, r);
+  if (r.kind == StatementKind::Directive && operation == "END") return listed + "\t" + SourceLine(ws, r);
+  const std::size_t tabs = operand.empty() ? 4 : operand.size() < 8 ? 3 : 2;
   return listed + "\t" + SourceLine(ws, r) + std::string(tabs, '\t') + r.objectCode;
 }
 
@@ -146,7 +148,7 @@ TEST(StatementRecords, KeepHowEachStatementOfCopyWasMade) {
     ASSERT_NE(r, nullptr) << c.line;
     EXPECT_EQ(r->kind, c.kind) << c.line;
     EXPECT_EQ(r->format, c.format) << c.line;
-    EXPECT_EQ(r->location, c.location) << c.line;
+    EXPECT_EQ(RecordLocation(*r), c.location) << c.line;
     EXPECT_EQ(r->objectCode, c.code) << c.line;
     EXPECT_EQ(r->decision.placement, c.placement) << c.line;
     EXPECT_EQ(r->decision.refused, c.refused) << c.line;
@@ -166,7 +168,7 @@ TEST(StatementRecords, KeepHowEachStatementOfCopyWasMade) {
   const StatementRecord& pooled = *(ltorg + 1);
   EXPECT_EQ(pooled.kind, StatementKind::Literal);
   EXPECT_EQ(pooled.literalRow, lda->literalRow);
-  EXPECT_EQ(pooled.location, "002D");
+  EXPECT_EQ(RecordLocation(pooled), "002D");
   EXPECT_EQ(pooled.objectCode, "454F46");
   EXPECT_EQ(pooled.interLine, ltorg->interLine + 1);
 }
