@@ -52,6 +52,7 @@ CORE_TEXTS = [
     ("ExternalNeedsFormat4", "외부 참조는 4형식이나 WORD에만 쓸 수 있습니다 : "),
     ("BadBlockName", "잘못된 블록 이름 : "),
     ("SicFormNotRelocatable", "재배치할 수 없는 주소 지정입니다. + 나 BASE를 쓰십시오 : "),
+    ("IndexedNeedsSimple", "인덱스 주소 지정은 #, @와 함께 쓸 수 없습니다 : "),
     # table titles
     ("SymTitleLabel", "LABEL"),
     ("TitleAddress", "주소"),
