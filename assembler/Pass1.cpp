@@ -130,6 +130,49 @@ void CheckSectionsEnd(Workspace& ws, Pass1State& st) {
   }
 }
 
+bool IsStatementLine(std::string_view t) { return !t.empty() && t[0] != '.'; }
+
+bool IsCsect(const DirectiveRow* directive) { return directive != nullptr && directive->kind == DirectiveKind::Csect; }
+
+// Whether a CSECT statement stands anywhere on the editor lines from `from` on. Splits the lines
+// it reads into the current statement's fields.
+bool CsectFollows(Workspace& ws, std::size_t from) {
+  for (std::size_t i = from; i < ws.EditWindow.Count(); ++i) {
+    const std::string_view raw = ws.EditWindow.Line(i);
+    const std::string_view t = TrimText(raw);
+    if (!IsStatementLine(t)) continue;
+    SplitFields(ws, t, IsIndented(raw));
+    if (IsCsect(FindDirective(ws, ws.CurOpcode))) return true;
+  }
+  return false;
+}
+
+// The error line of a statement after END: the statement, its blanks and tabs one space each.
+void RefuseAfterEnd(Workspace& ws, std::string_view statement) {
+  std::string message(Txt::StatementAfterEnd);
+  for (std::size_t i = 0; i < statement.size(); ++i) {
+    const bool blank = statement[i] == ' ' || statement[i] == '\t';
+    if (!blank)
+      message += statement[i];
+    else if (i == 0 || !(statement[i - 1] == ' ' || statement[i - 1] == '\t'))
+      message += ' ';
+  }
+  ReportError(ws, message);
+}
+
+// Nothing after the program's END is dropped unseen: every statement there is an error on its own
+// line (comments and blank lines may follow END).
+void RefuseLinesAfterEnd(Workspace& ws, std::size_t from) {
+  const std::int32_t endLine = ws.SrcLineNo;
+  for (std::size_t i = from; i < ws.EditWindow.Count(); ++i) {
+    const std::string_view t = TrimText(ws.EditWindow.Line(i));
+    if (!IsStatementLine(t)) continue;
+    ws.SrcLineNo = static_cast<std::int32_t>(i);
+    RefuseAfterEnd(ws, t);
+  }
+  ws.SrcLineNo = endLine;
+}
+
 }  // namespace
 
 void AssemblePass1(Workspace& ws) {
@@ -161,6 +204,10 @@ void AssemblePass1(Workspace& ws) {
   std::string scratch;
   std::string_view endRaw;
   bool sawEnd = false;
+  // END with a CSECT behind it: the program goes on into that section, as if END came last, and
+  // the statements between END and the CSECT are refused.
+  bool afterEnd = false;
+  std::string entry;  // the operand of that END, which names the program's entry
   Pass1State st;
   try {
     while (static_cast<std::size_t>(ws.SrcLineNo) < lines) {
@@ -181,8 +228,16 @@ void AssemblePass1(Workspace& ws) {
         const bool labelled = SplitFields(ws, t, IsIndented(raw));
         if (ws.Monitoring) TraceFields(ws, labelled, scratch);
         const DirectiveRow* directive = FindDirective(ws, ws.CurOpcode);
+        if (afterEnd && !IsCsect(directive)) {
+          RefuseAfterEnd(ws, t);
+          ws.LocSpace.Append(ws.LocCtr);
+          ++ws.SrcLineNo;
+          ++ws.InterLineNo;
+          continue;
+        }
+        afterEnd = false;
         // CSECT defines its label itself, as the first name of the section it opens.
-        if (labelled && !(directive != nullptr && directive->kind == DirectiveKind::Csect)) {
+        if (labelled && !IsCsect(directive)) {
           const int row = ws.SymCount;
           DefineLabel(ws);
           if (ws.SymCount > row) MarkLabelBlock(ws, row);
@@ -192,9 +247,16 @@ void AssemblePass1(Workspace& ws) {
         statement.raw = raw;
         const Pass1Outcome outcome = Dispatch(ws, st, directive, statement);
         if (outcome == Pass1Outcome::End) {
-          sawEnd = true;
-          endRaw = raw;
-          break;
+          if (!entry.empty()) ws.Layout.entry = entry;  // a later END: the first one named the entry
+          if (!CsectFollows(ws, static_cast<std::size_t>(ws.SrcLineNo) + 1)) {
+            sawEnd = true;
+            endRaw = raw;
+            break;
+          }
+          entry = ws.Layout.entry;
+          afterEnd = true;
+          ReplaceLocationLine(ws, "");
+          ws.InterWindow.Append(raw);
         }
         if (outcome == Pass1Outcome::Size) {
           if (statement.size) {
@@ -221,6 +283,7 @@ void AssemblePass1(Workspace& ws) {
   FinishLayout(ws);
   CheckMemoryEnd(ws, st);
   CheckSectionsEnd(ws, st);
+  if (sawEnd) RefuseLinesAfterEnd(ws, static_cast<std::size_t>(ws.SrcLineNo) + 1);
   ws.MessageWindow.Append(std::string(Txt::ErrorTotal) + ToDecText(ws.ErrorCount) + std::string(Txt::ErrorTotalSuffix));
   if (ws.ErrorCount == 0) ws.Pass1Ok = true;
   // Blocks, ORG and sections: the layout has the length (FinishLayout); else the counter tells it.

@@ -53,6 +53,7 @@ CORE_TEXTS = [
     ("BadBlockName", "잘못된 블록 이름 : "),
     ("SicFormNotRelocatable", "재배치할 수 없는 주소 지정입니다. + 나 BASE를 쓰십시오 : "),
     ("IndexedNeedsSimple", "인덱스 주소 지정은 #, @와 함께 쓸 수 없습니다 : "),
+    ("StatementAfterEnd", "END 뒤에는 CSECT 외의 문장을 쓸 수 없습니다 : "),
     # table titles
     ("SymTitleLabel", "LABEL"),
     ("TitleAddress", "주소"),

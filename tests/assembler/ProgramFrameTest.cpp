@@ -1,0 +1,76 @@
+// The frame of a program as the loader will take it: where it ends, what follows END, what its
+// sections, names and counters may be. Each case a short program and its records or its error line.
+#include <string>
+
+#include "AssemblerFixture.h"
+#include "Texts.h"
+
+namespace {
+
+class ProgramFrame : public WholeProgramFixture {
+ protected:
+  static std::string Err(int line, std::string_view message, const std::string& subject) {
+    return "Error " + std::to_string(line) + std::string(Txt::LineSuffix) + std::string(message) + subject;
+  }
+};
+
+// A CSECT after END opens one more section, as if END had come last: the records are those of the
+// program with END moved to its end.
+TEST_F(ProgramFrame, ACsectAfterEndContinuesTheProgram) {
+  const struct {
+    const char* what;
+    const char* endInside;
+    const char* endLast;
+    Strings records;
+  } cases[] = {
+      {"a section after END",
+       "P START 0\n RSUB\n END\nQ CSECT\n LDA #1\n RSUB\n",
+       "P START 0\n RSUB\nQ CSECT\n LDA #1\n RSUB\n END\n",
+       {"HP     000000000003", "T000000034F0000", "E000000", "HQ     000000000006", "T000000060100014F0000", "E"}},
+      {"END naming the entry, literals on both sides, a comment between",
+       "P START 0\nFIRST RSUB\n LDA =X'05'\n END FIRST\n. the second section\nQ CSECT\n LDA =X'06'\n",
+       "P START 0\nFIRST RSUB\n LDA =X'05'\n. the second section\nQ CSECT\n LDA =X'06'\n END FIRST\n",
+       {"HP     000000000007", "T000000074F000003200005", "E000000", "HQ     000000000004", "T0000000403200006", "E"}},
+      {"a second END, without operand, leaves the first one's entry",
+       "P START 0\n RSUB\nGO RSUB\n END GO\nQ CSECT\n RSUB\n END\n",
+       "P START 0\n RSUB\nGO RSUB\nQ CSECT\n RSUB\n END GO\n",
+       {"HP     000000000006", "T000000064F00004F0000", "E000003", "HQ     000000000003", "T000000034F0000", "E"}},
+  };
+  for (const auto& c : cases) {
+    Assemble(c.endLast);
+    EXPECT_EQ(errors, Strings{}) << c.what;
+    EXPECT_EQ(Lines(ws.ObjectWindow), c.records) << c.what << ", END last";
+    Assemble(c.endInside);
+    EXPECT_EQ(errors, Strings{}) << c.what;
+    EXPECT_EQ(Lines(ws.ObjectWindow), c.records) << c.what;
+  }
+}
+
+TEST_F(ProgramFrame, AnyOtherStatementAfterEndIsRefusedOnItsLine) {
+  const struct {
+    const char* what;
+    const char* source;
+    Strings errors;
+  } cases[] = {
+      {"an instruction", "P START 0\n RSUB\n END\n LDA #1\n", {Err(4, Txt::StatementAfterEnd, "LDA #1")}},
+      {"each statement, past comments and blank lines",
+       "P START 0\n RSUB\n END\n. fine\n\n LDA #1\nX1\tWORD\t\t1\n",
+       {Err(6, Txt::StatementAfterEnd, "LDA #1"), Err(7, Txt::StatementAfterEnd, "X1 WORD 1")}},
+      {"between END and a CSECT",
+       "P START 0\n RSUB\n END\n LDA #1\nQ CSECT\n RSUB\n",
+       {Err(4, Txt::StatementAfterEnd, "LDA #1")}},
+      {"a second START", "P START 0\n RSUB\n END\nQ START 100\n", {Err(4, Txt::StatementAfterEnd, "Q START 100")}},
+  };
+  for (const auto& c : cases) {
+    Assemble(c.source);
+    EXPECT_EQ(errors, c.errors) << c.what;
+    EXPECT_FALSE(ws.Pass1Ok) << c.what;
+  }
+  // Comments and blank lines after END change nothing.
+  Assemble("P START 0\n RSUB\n END\n\n. the end\n   \n");
+  EXPECT_EQ(errors, Strings{});
+  EXPECT_EQ(Lines(ws.ObjectWindow), (Strings{"HP     000000000003", "T000000034F0000", "E000000"}));
+  EXPECT_EQ(ws.InterWindow.Count(), 3u);
+}
+
+}  // namespace
