@@ -115,7 +115,22 @@ void DefineLabel(Workspace& ws) {
     ReportError(ws, std::string(Txt::InvalidLabel) + ws.CurLabel);
     return;
   }
+  // A name the section takes from another by EXTREF cannot be its own as well.
+  if (ws.Layout.Current().IsReferenced(ws.CurLabel)) {
+    ReportError(ws, std::string(Txt::ReferencedAndDefined) + ws.CurLabel);
+    return;
+  }
   AddSymbol(ws, ws.CurLabel);
+}
+
+// A name the section offers by EXTDEF goes into a D record, which holds an address of the memory:
+// a value that is none (EQU -1, EQU 2000000) is refused where it is given.
+void CheckOfferedValue(Workspace& ws) {
+  if (!ws.Layout.Current().IsDefined(ws.CurLabel)) return;
+  const int row = FindSymbol(ws, ws.CurLabel);
+  std::uint32_t value;
+  if (row < kFirstLabelRow || !ParseHex32(ws.SYMtab.Cell(1, row), value) || value < kMemoryEnd) return;
+  ReportError(ws, "EXTDEF" + std::string(Txt::SizeOutOfRange) + ws.CurLabel);
 }
 
 // With blocks, ORG or sections the counter alone does not see where the program ends: each
@@ -246,6 +261,7 @@ void AssemblePass1(Workspace& ws) {
         Pass1Statement statement;
         statement.raw = raw;
         const Pass1Outcome outcome = Dispatch(ws, st, directive, statement);
+        if (labelled) CheckOfferedValue(ws);
         if (outcome == Pass1Outcome::End) {
           if (!entry.empty()) ws.Layout.entry = entry;  // a later END: the first one named the entry
           if (!CsectFollows(ws, static_cast<std::size_t>(ws.SrcLineNo) + 1)) {

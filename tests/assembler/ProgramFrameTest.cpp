@@ -73,4 +73,41 @@ TEST_F(ProgramFrame, AnyOtherStatementAfterEndIsRefusedOnItsLine) {
   EXPECT_EQ(ws.InterWindow.Count(), 3u);
 }
 
+// What the loader could not take is refused on the line that makes it.
+TEST_F(ProgramFrame, SectionsAndNamesTheLoaderCannotTakeAreRefused) {
+  const std::string offered = "EXTDEF" + std::string(Txt::SizeOutOfRange);
+  const struct {
+    const char* what;
+    const char* source;
+    std::string error;
+  } cases[] = {
+      {"two sections of one name", "P START 0\n RSUB\nQ CSECT\n RSUB\nQ CSECT\n RSUB\n END\n",
+       Err(5, Txt::DuplicateSection, "Q")},
+      {"a section named as the program", "P START 0\n RSUB\nP CSECT\n RSUB\n END\n",
+       Err(3, Txt::DuplicateSection, "P")},
+      {"EXTDEF of a value below the memory", "P START 0\n EXTDEF NEG\nNEG EQU -1\n RSUB\n END\n",
+       Err(3, offered, "NEG")},
+      {"EXTDEF of a value past it, defined first", "P START 0\nBIG EQU 2000000\n EXTDEF BIG\n RSUB\n END\n",
+       Err(3, offered, "BIG")},
+      {"ORG in front of the start", "P START 1000\n ORG 500\n RSUB\n END\n", Err(2, Txt::OrgBeforeStart, "500")},
+      {"ORG in front of the start, by a name", "P START 1000\nLOW EQU 10\n ORG LOW\n RSUB\n END\n",
+       Err(3, Txt::OrgBeforeStart, "LOW")},
+      {"EXTREF, then a label of that name", "P START 0\n EXTREF R\nR RSUB\n END\n",
+       Err(3, Txt::ReferencedAndDefined, "R")},
+      {"a label, then EXTREF of its name", "P START 0\nR RSUB\n EXTREF R\n END\n",
+       Err(3, Txt::ReferencedAndDefined, "R")},
+      {"EXTREF, then EXTDEF", "P START 0\n EXTREF R\n EXTDEF R\n RSUB\n END\n", Err(3, Txt::ReferencedAndDefined, "R")},
+      {"EXTDEF, then EXTREF", "P START 0\n EXTDEF R\n EXTREF R\n RSUB\n END\n", Err(3, Txt::ReferencedAndDefined, "R")},
+  };
+  for (const auto& c : cases) {
+    Assemble(c.source);
+    ASSERT_FALSE(errors.empty()) << c.what;
+    EXPECT_EQ(errors.front(), c.error) << c.what;
+  }
+  // What each section may do: take a name from another that defines and offers it; ORG back to
+  // its start.
+  Assemble("P START 1000\n EXTREF R\nFIRST +JSUB R\n ORG FIRST\n LDA #1\n ORG\nQ CSECT\n EXTDEF R\nR RSUB\n END\n");
+  EXPECT_EQ(errors, Strings{});
+}
+
 }  // namespace
