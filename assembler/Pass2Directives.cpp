@@ -122,6 +122,7 @@ Pass2Outcome Pass2Csect(Workspace& ws, Pass2Statement& s) {
     section.firstModRow = ws.ModCount;
     ScopeTo(ws, layout.active);
     st.block = 0;
+    st.TextStart = "0000";  // the section counts from 0; its text records, even an empty one, too
     WriteHeaderRecord(ws, section.name, "0000", ToHexText(static_cast<std::int32_t>(section.Length()), 4));
     WriteLinkRecords(ws);
   }

@@ -7,6 +7,12 @@
 
 namespace {
 
+struct Assembled {
+  const char* what;
+  const char* source;
+  Strings records;
+};
+
 class ProgramFrame : public WholeProgramFixture {
  protected:
   static std::string Err(int line, std::string_view message, const std::string& subject) {
@@ -108,6 +114,23 @@ TEST_F(ProgramFrame, SectionsAndNamesTheLoaderCannotTakeAreRefused) {
   // its start.
   Assemble("P START 1000\n EXTREF R\nFIRST +JSUB R\n ORG FIRST\n LDA #1\n ORG\nQ CSECT\n EXTDEF R\nR RSUB\n END\n");
   EXPECT_EQ(errors, Strings{});
+}
+
+// Reservations give no code, yet the program ends with an (empty) text record: at an address of
+// its own range, where the loader may put it.
+TEST_F(ProgramFrame, AProgramOfReservationsOnlyKeepsItsTextRecordInItsRange) {
+  const Assembled cases[] = {
+      {"START above 0", "P START 1000\nBUF RESB 10\n END\n", {"HP     00100000000A", "T00100000", "E001000"}},
+      {"START 0", "P START 0\nBUF RESW 2\n END\n", {"HP     000000000006", "T00000000", "E000000"}},
+      {"a last section of reservations behind code further on",
+       "P START 0\n RESB 30\n LDA #1\nQ CSECT\nX1 RESB 1\n END\n",
+       {"HP     000000000021", "T00001E03010001", "E000000", "HQ     000000000001", "T00000000", "E"}},
+  };
+  for (const auto& c : cases) {
+    Assemble(c.source);
+    EXPECT_EQ(errors, Strings{}) << c.what;
+    EXPECT_EQ(Lines(ws.ObjectWindow), c.records) << c.what;
+  }
 }
 
 }  // namespace
