@@ -63,6 +63,7 @@ bool NeedsOperand(const Workspace& ws, std::string_view op) {
 // The checks a statement passes before it is counted; false (after an error line) abandons it.
 bool CheckStatement(Workspace& ws, const OperationForm& form) {
   const std::string& op = ws.CurOpcode;
+  if (IsSpoiledOperand(ws.CurOperand)) return Abandon(ws, Txt::BadOperand, ws.CurOperand);
   if (op == "+") return Abandon(ws, Txt::InvalidOpcode, op);
   if (form.extended && HasNoExtendedForm(ws, form.row)) return Abandon(ws, Txt::NoExtendedForm, op);
   if (ws.CurOperand.empty() && NeedsOperand(ws, op)) return Abandon(ws, op, Txt::MissingOperand);

@@ -57,6 +57,7 @@ CORE_TEXTS = [
     ("DuplicateSection", "같은 이름의 CSECT가 재 사용 되었습니다. "),
     ("ReferencedAndDefined", "EXTREF 이름을 같은 섹션에서 정의할 수 없습니다 : "),
     ("OrgBeforeStart", "ORG가 섹션의 시작 주소보다 앞입니다 : "),
+    ("BadOperand", "잘못된 피연산자 : "),
     # table titles
     ("SymTitleLabel", "LABEL"),
     ("TitleAddress", "주소"),

@@ -116,6 +116,27 @@ TEST_F(ProgramFrame, SectionsAndNamesTheLoaderCannotTakeAreRefused) {
   EXPECT_EQ(errors, Strings{});
 }
 
+// A comma with nothing after it and text glued to a number were read as a comment: an error now,
+// on their line, before anything reads the operand.
+TEST_F(ProgramFrame, SpoiledOperandsAreRefusedOnTheirLine) {
+  const struct {
+    const char* what;
+    const char* source;
+    std::string error;
+  } cases[] = {
+      {"a comma with no X", "P START 0\n LDA BUF,\nBUF RESB 1\n END\n", Err(2, Txt::BadOperand, "BUF,")},
+      {"two commas behind a blank", "P START 0\n LDA BUF ,, load\nBUF RESB 1\n END\n",
+       Err(2, Txt::BadOperand, "BUF ,,")},
+      {"junk glued to START's number", "P START 1@Z\n RSUB\n END\n", Err(1, Txt::BadOperand, "1@Z")},
+      {"junk glued to an instruction's number", "P START 0\n LDA #5@\n END\n", Err(2, Txt::BadOperand, "#5@")},
+      {"junk glued to a reservation", "P START 0\nBUF RESB 10@\n END\n", Err(2, Txt::BadOperand, "10@")},
+  };
+  for (const auto& c : cases) {
+    Assemble(c.source);
+    EXPECT_EQ(errors, Strings{c.error}) << c.what;
+  }
+}
+
 // Reservations give no code, yet the program ends with an (empty) text record: at an address of
 // its own range, where the loader may put it.
 TEST_F(ProgramFrame, AProgramOfReservationsOnlyKeepsItsTextRecordInItsRange) {
