@@ -224,6 +224,9 @@ bool EncodeInstruction(Workspace& ws) {
 
   Operand target;
   if (!ReadOperand(ws, ws.CurOperand, target)) return false;
+  // The machine adds X only to a simple address: with # or @ the x bit would be read another way.
+  if (target.indexed && target.addressing != Operand::Addressing::Simple)
+    return Reject(ws, Txt::IndexedNeedsSimple, ws.CurOperand);
   if (target.kind == Operand::Kind::Undefined) return Reject(ws, target.target, Txt::Undefined);
 
   Encoding e{ws.LocCtr, AddressingFlags(target), ws.CurOperand, IsRelocatableProgram(ws)};

@@ -132,19 +132,48 @@ OperandToken OperandLexer::Next() {
   return {kind, text_.substr(start, p - start)};
 }
 
-OperandSpan ScanOperand(std::string_view rest, OperandShape shape) {
-  if (shape == OperandShape::None || rest.empty()) return {{}, TrimmedTail(rest, 0)};
+// Where the operand grammar ends in a text; text it cannot take from its very first byte is read
+// up to the next blank. `taken` tells whether the grammar took anything.
+std::size_t GrammarEnd(std::string_view rest, bool& taken) {
   OperandLexer lexer(rest);
   if (lexer.Peek().kind == OperandToken::Prefix) lexer.Next();
   GrammarWalk walk(lexer);
-  std::size_t end;
-  if (walk.List()) {
-    end = lexer.Position();
-  } else {
-    end = 0;
-    while (end < rest.size() && !IsBlank(rest[end])) ++end;
+  taken = walk.List();
+  if (taken) return lexer.Position();
+  std::size_t end = 0;
+  while (end < rest.size() && !IsBlank(rest[end])) ++end;
+  return end;
+}
+
+// A comment begins after a blank, and never with a comma: a comma with no item after it
+// ("BUF," or "BUF ,,") or a number with text glued to it ("1@Z") spoils the operand, which then
+// runs on to the next blank so that the message shows it whole.
+std::size_t SpoiledEnd(std::string_view rest, std::size_t end) {
+  std::size_t next = end;
+  while (next < rest.size() && IsBlank(rest[next])) ++next;
+  bool spoiled = next < rest.size() && rest[next] == ',';
+  if (!spoiled && end < rest.size() && !IsBlank(rest[end])) {
+    std::size_t first = end;
+    while (first > 0 && OperandLexer::IsNameByte(rest[first - 1])) --first;
+    spoiled = first < end && rest[first] >= '0' && rest[first] <= '9';
+    next = end;
   }
+  if (!spoiled) return end;
+  while (next < rest.size() && !IsBlank(rest[next])) ++next;
+  return next;
+}
+
+OperandSpan ScanOperand(std::string_view rest, OperandShape shape) {
+  if (shape == OperandShape::None || rest.empty()) return {{}, TrimmedTail(rest, 0)};
+  bool taken;
+  std::size_t end = GrammarEnd(rest, taken);
+  if (taken) end = SpoiledEnd(rest, end);
   return {rest.substr(0, end), TrimmedTail(rest, end)};
+}
+
+bool IsSpoiledOperand(std::string_view operand) {
+  bool taken;
+  return !operand.empty() && GrammarEnd(operand, taken) != operand.size();
 }
 
 std::string CompactOperand(std::string_view operand) {

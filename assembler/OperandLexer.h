@@ -53,8 +53,13 @@ struct OperandSpan {
 };
 
 /// Splits the trimmed text after the operation field into operand and comment. Text the grammar
-/// cannot take from its very first byte is read up to the next blank, so that a message can name it.
+/// cannot take from its very first byte is read up to the next blank, so that a message can name it;
+/// so is an operand spoiled by a comma with no item after it or by text glued to a number.
 OperandSpan ScanOperand(std::string_view rest, OperandShape shape);
+
+/// Whether an operand as ScanOperand gave it is spoiled ("BUF,", "BUF ,,", "1@Z"): the grammar
+/// does not reach its end.
+bool IsSpoiledOperand(std::string_view operand);
 
 /// The operand with the blanks outside quotes removed and a final ",x" written ",X": the form the
 /// encoder reads ("BUFFER, x" gives "BUFFER,X").

@@ -55,6 +55,7 @@ bool Abandon(Workspace& ws, std::string_view message, std::string_view subject =
 // The checks a statement passes before it is counted; false (after an error line) abandons it.
 bool CheckStatement(Workspace& ws, const OperationForm& form) {
   const std::string& op = ws.CurOpcode;
+  if (IsSpoiledOperand(ws.CurOperand)) return Abandon(ws, Txt::BadOperand, ws.CurOperand);
   if (op == "+") return Abandon(ws, Txt::InvalidOpcode, op);
   if (form.extended && HasNoExtendedForm(ws, form.row)) return Abandon(ws, Txt::NoExtendedForm, op);
   if (ws.CurOperand.empty() && NeedsOperand(ws, op)) return Abandon(ws, op, Txt::MissingOperand);
@@ -108,7 +109,22 @@ void DefineLabel(Workspace& ws) {
     ReportError(ws, std::string(Txt::InvalidLabel) + ws.CurLabel);
     return;
   }
+  // A name the section takes from another by EXTREF cannot be its own as well.
+  if (ws.Layout.Current().IsReferenced(ws.CurLabel)) {
+    ReportError(ws, std::string(Txt::ReferencedAndDefined) + ws.CurLabel);
+    return;
+  }
   AddSymbol(ws, ws.CurLabel);
+}
+
+// A name the section offers by EXTDEF goes into a D record, which holds an address of the memory:
+// a value that is none (EQU -1, EQU 2000000) is refused where it is given.
+void CheckOfferedValue(Workspace& ws) {
+  if (!ws.Layout.Current().IsDefined(ws.CurLabel)) return;
+  const int row = FindSymbol(ws, ws.CurLabel);
+  std::uint32_t value;
+  if (row < kFirstLabelRow || !ParseHex32(ws.SYMtab.Cell(1, row), value) || value < kMemoryEnd) return;
+  ReportError(ws, "EXTDEF" + std::string(Txt::SizeOutOfRange) + ws.CurLabel);
 }
 
 // With blocks, ORG or sections the counter alone does not see where the program ends: each
@@ -121,6 +137,49 @@ void CheckSectionsEnd(Workspace& ws, Pass1State& st) {
     st.overflowReported = true;
     ReportError(ws, std::string(Txt::MemoryOverflow) + ToHexText(static_cast<std::int32_t>(end), 4));
   }
+}
+
+bool IsStatementLine(std::string_view t) { return !t.empty() && t[0] != '.'; }
+
+bool IsCsect(const DirectiveRow* directive) { return directive != nullptr && directive->kind == DirectiveKind::Csect; }
+
+// Whether a CSECT statement stands anywhere on the editor lines from `from` on. Splits the lines
+// it reads into the current statement's fields.
+bool CsectFollows(Workspace& ws, std::size_t from) {
+  for (std::size_t i = from; i < ws.EditWindow.Count(); ++i) {
+    const std::string_view raw = ws.EditWindow.Line(i);
+    const std::string_view t = TrimText(raw);
+    if (!IsStatementLine(t)) continue;
+    SplitFields(ws, t, IsIndented(raw));
+    if (IsCsect(FindDirective(ws, ws.CurOpcode))) return true;
+  }
+  return false;
+}
+
+// The error line of a statement after END: the statement, its blanks and tabs one space each.
+void RefuseAfterEnd(Workspace& ws, std::string_view statement) {
+  std::string message(Txt::StatementAfterEnd);
+  for (std::size_t i = 0; i < statement.size(); ++i) {
+    const bool blank = statement[i] == ' ' || statement[i] == '\t';
+    if (!blank)
+      message += statement[i];
+    else if (i == 0 || !(statement[i - 1] == ' ' || statement[i - 1] == '\t'))
+      message += ' ';
+  }
+  ReportError(ws, message);
+}
+
+// Nothing after the program's END is dropped unseen: every statement there is an error on its own
+// line (comments and blank lines may follow END).
+void RefuseLinesAfterEnd(Workspace& ws, std::size_t from) {
+  const std::int32_t endLine = ws.SrcLineNo;
+  for (std::size_t i = from; i < ws.EditWindow.Count(); ++i) {
+    const std::string_view t = TrimText(ws.EditWindow.Line(i));
+    if (!IsStatementLine(t)) continue;
+    ws.SrcLineNo = static_cast<std::int32_t>(i);
+    RefuseAfterEnd(ws, t);
+  }
+  ws.SrcLineNo = endLine;
 }
 
 }  // namespace
@@ -158,6 +217,10 @@ void AssemblePass1(Workspace& ws) {
   std::string scratch;
   std::string_view endRaw;
   bool sawEnd = false;
+  // END with a CSECT behind it: the program goes on into that section, as if END came last, and
+  // the statements between END and the CSECT are refused.
+  bool afterEnd = false;
+  std::string entry;  // the operand of that END, which names the program's entry
   Pass1State st;
   try {
     while (static_cast<std::size_t>(ws.SrcLineNo) < lines) {
@@ -180,8 +243,16 @@ void AssemblePass1(Workspace& ws) {
         if (ws.Monitoring) TraceFields(ws, labelled, scratch);
         RecordFields(ws, raw);
         const DirectiveRow* directive = FindDirective(ws, ws.CurOpcode);
+        if (afterEnd && !IsCsect(directive)) {
+          RefuseAfterEnd(ws, t);
+          ws.LocSpace.Append(ws.LocCtr);
+          ++ws.SrcLineNo;
+          ++ws.InterLineNo;
+          continue;
+        }
+        afterEnd = false;
         // CSECT defines its label itself, as the first name of the section it opens.
-        if (labelled && !(directive != nullptr && directive->kind == DirectiveKind::Csect)) {
+        if (labelled && !IsCsect(directive)) {
           const int row = ws.SymCount;
           DefineLabel(ws);
           if (ws.SymCount > row) MarkLabelBlock(ws, row);
@@ -191,10 +262,18 @@ void AssemblePass1(Workspace& ws) {
         statement.raw = raw;
         const std::size_t interBefore = ws.InterWindow.Count();
         const Pass1Outcome outcome = Dispatch(ws, st, directive, statement);
+        if (labelled) CheckOfferedValue(ws);
         if (outcome == Pass1Outcome::End) {
-          sawEnd = true;
-          endRaw = raw;
-          break;
+          if (!entry.empty()) ws.Layout.entry = entry;  // a later END: the first one named the entry
+          if (!CsectFollows(ws, static_cast<std::size_t>(ws.SrcLineNo) + 1)) {
+            sawEnd = true;
+            endRaw = raw;
+            break;
+          }
+          entry = ws.Layout.entry;
+          afterEnd = true;
+          ReplaceLocationLine(ws, "");
+          ws.InterWindow.Append(raw);
         }
         if (outcome == Pass1Outcome::Size) {
           if (statement.size) {
@@ -225,6 +304,7 @@ void AssemblePass1(Workspace& ws) {
   FinishLayout(ws);
   CheckMemoryEnd(ws, st);
   CheckSectionsEnd(ws, st);
+  if (sawEnd) RefuseLinesAfterEnd(ws, static_cast<std::size_t>(ws.SrcLineNo) + 1);
   ws.MessageWindow.Append(std::string(Txt::ErrorTotal) + ToDecText(ws.ErrorCount) + std::string(Txt::ErrorTotalSuffix));
   if (ws.ErrorCount == 0) ws.Pass1Ok = true;
   // Blocks, ORG and sections: the layout has the length (FinishLayout); else the counter tells it.

@@ -38,6 +38,11 @@ bool Abandon(Workspace& ws, std::string_view message, std::string_view subject =
 
 Pass1Outcome SizedIf(bool ok) { return ok ? Pass1Outcome::Size : Pass1Outcome::NextLine; }
 
+bool IsInMemory(std::string_view address) {
+  std::uint32_t v;
+  return ParseHex32(address, v) && v <= kMemoryLast;
+}
+
 // RESW n, RESB n or RESF n: n units; false (after an error line) for a negative or oversized n.
 bool Reserve(Workspace& ws, std::int64_t unit, std::optional<std::string>& size) {
   std::int64_t count;
@@ -46,6 +51,26 @@ bool Reserve(Workspace& ws, std::int64_t unit, std::optional<std::string>& size)
   if (bytes < 0 || bytes > kMemoryEnd)
     return Abandon(ws, ws.CurOpcode + std::string(Txt::SizeOutOfRange), ws.CurOperand);
   size = SizeText(bytes);
+  return true;
+}
+
+// A name of this section that has a value already (the registers aside), or 0.
+int SectionSymbol(const Workspace& ws, std::string_view name) {
+  const int row = FindSymbol(ws, name);
+  return row >= kFirstLabelRow ? row : 0;
+}
+
+// What the loader could not take: a name this section both takes from another (EXTREF) and defines
+// or offers (a label, EXTDEF), or an offered value outside the memory. False after the error line.
+bool CheckExternalName(Workspace& ws, const std::string& name) {
+  const ControlSection& s = ws.Layout.Current();
+  if (ws.CurOpcode == "EXTREF") {
+    if (SectionSymbol(ws, name) != 0 || s.IsDefined(name)) return Abandon(ws, Txt::ReferencedAndDefined, name);
+    return true;
+  }
+  if (s.IsReferenced(name)) return Abandon(ws, Txt::ReferencedAndDefined, name);
+  if (const int row = SectionSymbol(ws, name); row != 0 && !IsInMemory(ws.SYMtab.Cell(1, row)))
+    return Abandon(ws, ws.CurOpcode + std::string(Txt::SizeOutOfRange), name);
   return true;
 }
 
@@ -59,6 +84,7 @@ bool ExternalNames(Workspace& ws, std::vector<std::string>& names) {
     const std::size_t comma = list.find(',', from);
     const std::string name = list.substr(from, comma == std::string::npos ? std::string::npos : comma - from);
     if (!IsPlainName(name) || name.size() > kExternalNameMax) return Abandon(ws, Txt::BadExternalName, name);
+    if (!CheckExternalName(ws, name)) return false;
     bool known = false;
     for (const std::string& n : names) known = known || n == name;
     if (!known) names.push_back(name);
@@ -165,6 +191,10 @@ Pass1Outcome Pass1Org(Workspace& ws, Pass1Statement&) {
   if (!r.value.externals.empty() || (r.value.relative && r.value.base != s.current))
     return SizedIf(Abandon(ws, Txt::NotRelocatable, operand));
   if (r.value.value < 0 || r.value.value > kMemoryLast) return SizedIf(Abandon(ws, Txt::OperandOutOfRange, operand));
+  // The default block counts from the section's start: nothing may be placed in front of it, where
+  // the header record's range does not reach.
+  if (s.current == 0 && r.value.value < std::int64_t{s.start})
+    return SizedIf(Abandon(ws, Txt::OrgBeforeStart, operand));
   if (!s.orgSaved) {
     s.orgSaved = true;
     s.orgReturn = counter;
@@ -187,6 +217,8 @@ Pass1Outcome Pass1Csect(Workspace& ws, Pass1Statement&) {
   ws.Layout.structured = true;
   if (ws.CurLabel.empty()) return SizedIf(Abandon(ws, Txt::CsectWithoutName));
   if (!IsPlainName(ws.CurLabel)) return SizedIf(Abandon(ws, Txt::InvalidLabel, ws.CurLabel));
+  for (const ControlSection& other : ws.Layout.sections)
+    if (other.name == ws.CurLabel) return SizedIf(Abandon(ws, Txt::DuplicateSection, ws.CurLabel));
   CheckDefinedNames(ws);
   // The literals the ending section used are placed in it, ahead of the CSECT line.
   ws.LocSpace.DeleteLine(static_cast<std::size_t>(ws.InterLineNo));

@@ -45,6 +45,8 @@ void AssemblePass2(Workspace& ws) {
   // The sections are walked again from the first, with the names of each in view in turn.
   st.blocks = ws.Layout.UsesBlocks();
   st.entry = ws.StartAddr;
+  // A program of reservations only still ends with an (empty) text record: at its own start.
+  st.TextStart = ws.StartAddr;
   ws.Layout.active = 0;
   ws.Layout.sections[0].firstModRow = 1;
   ScopeTo(ws, 0);

@@ -23,6 +23,16 @@ Pass2Outcome AssembledIf(bool ok) { return ok ? Pass2Outcome::Assembled : Pass2O
 
 bool IsLiteralLine(std::string_view trimmed) { return !trimmed.empty() && trimmed[0] == '*'; }
 
+// Whether a statement (not a pooled literal, comment or blank line) stands in the intermediate text
+// from line `from` on.
+bool StatementFollows(const Workspace& ws, std::size_t from) {
+  for (std::size_t i = from; i < ws.InterWindow.Count(); ++i) {
+    const std::string_view t = TrimText(ws.InterWindow.Line(i));
+    if (!t.empty() && t[0] != '.' && !IsLiteralLine(t)) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 Pass2Outcome Pass2Start(Workspace& ws, Pass2Statement& s) {
@@ -36,6 +46,8 @@ Pass2Outcome Pass2End(Workspace& ws, Pass2Statement& s) {
   if (ws.Layout.active == 0) st.entry = EntryPoint(ws, CompactOperand(ws.CurOperand), st.ProgName);
   std::string& line = st.scratch;
   ws.ListWindow.Append(line.assign(st.listed).append("\t").append(s.raw));
+  // A section that pass 1 let follow END (CSECT) is read on as if END came last.
+  if (StatementFollows(ws, s.index + 1)) return Pass2Outcome::Listed;
   for (std::size_t i = s.index + 1; i < ws.InterWindow.Count(); ++i) {
     const std::string_view after = ws.InterWindow.Line(i);
     if (IsLiteralLine(TrimText(after))) {
@@ -110,6 +122,7 @@ Pass2Outcome Pass2Csect(Workspace& ws, Pass2Statement& s) {
     section.firstModRow = ws.ModCount;
     ScopeTo(ws, layout.active);
     st.block = 0;
+    st.TextStart = "0000";  // the section counts from 0; its text records, even an empty one, too
     WriteHeaderRecord(ws, section.name, "0000", ToHexText(static_cast<std::int32_t>(section.Length()), 4));
     WriteLinkRecords(ws);
   }

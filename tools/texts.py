@@ -66,6 +66,12 @@ CORE_TEXTS = [
     ("ExpansionTooLarge", "매크로 확장이 너무 큽니다 : "),
     ("UndefinedSetSymbol", "정의되지 않은 SET 심볼 : "),
     ("OutsideMacro", "매크로 정의 밖에서는 쓸 수 없습니다 : "),
+    ("IndexedNeedsSimple", "인덱스 주소 지정은 #, @와 함께 쓸 수 없습니다 : "),
+    ("StatementAfterEnd", "END 뒤에는 CSECT 외의 문장을 쓸 수 없습니다 : "),
+    ("DuplicateSection", "같은 이름의 CSECT가 재 사용 되었습니다. "),
+    ("ReferencedAndDefined", "EXTREF 이름을 같은 섹션에서 정의할 수 없습니다 : "),
+    ("OrgBeforeStart", "ORG가 섹션의 시작 주소보다 앞입니다 : "),
+    ("BadOperand", "잘못된 피연산자 : "),
     # table titles
     ("SymTitleLabel", "LABEL"),
     ("TitleAddress", "주소"),

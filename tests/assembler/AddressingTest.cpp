@@ -118,4 +118,22 @@ TEST_F(Addressing, TheSicFormOfALabelIsRefusedWhereTheProgramMayMove) {
   }
 }
 
+// The machine indexes only a simple address: "#" or "@" with ",X" is no instruction it has.
+TEST_F(Addressing, IndexingGoesWithSimpleAddressingOnly) {
+  const Refused cases[] = {
+      {"immediate", "P START 0\n LDA #DATA,X\nDATA WORD 5\n END\n", Err(2, Txt::IndexedNeedsSimple, "#DATA,X")},
+      {"indirect", "P START 0\n LDA @DATA,X\nDATA WORD 5\n END\n", Err(2, Txt::IndexedNeedsSimple, "@DATA,X")},
+      {"a number", "P START 0\n LDA #5,X\n END\n", Err(2, Txt::IndexedNeedsSimple, "#5,X")},
+      {"format 4, small letters", "P START 0\n +lda @data, x\ndata WORD 5\n END\n",
+       Err(2, Txt::IndexedNeedsSimple, "@data, x")},
+  };
+  for (const auto& c : cases) {
+    Assemble(c.source);
+    EXPECT_EQ(errors, Strings{c.error}) << c.what;
+  }
+  // Simple addressing with ",X" stays as it was.
+  Assemble("P START 0\n LDA DATA,X\nDATA WORD 5\n END\n");
+  EXPECT_EQ(Lines(ws.ObjectWindow), (Strings{"HP     000000000006", "T0000000603A000000005", "E000000"}));
+}
+
 }  // namespace

@@ -71,10 +71,11 @@ TEST_F(BadInput, TableWithoutDirectives) {
   Source({"COPY START 1000", " LDA #3", " END COPY", " RSUB"});
   AssembleAsTheWindowDoes(ws);
   // START after a label is still START; an indented END is the directive the passes know,
-  // whatever the table lists.
+  // whatever the table lists: the RSUB behind it is a statement after END, not counted.
   EXPECT_EQ(ws.StartAddr, "1000");
-  EXPECT_EQ(ws.ErrorCount, 0);
-  EXPECT_TRUE(ws.Pass1Ok);
+  EXPECT_EQ(ws.ErrorCount, 1);
+  EXPECT_EQ(ws.MessageWindow.ReadLine(0),
+            "Error 4" + std::string(Txt::LineSuffix) + std::string(Txt::StatementAfterEnd) + "RSUB");
   EXPECT_EQ(ws.ProgLength, "0003");
 }
 

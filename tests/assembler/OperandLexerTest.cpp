@@ -39,6 +39,32 @@ TEST(OperandLexer, TheGrammarDecidesWhereTheOperandEnds) {
   }
 }
 
+TEST(OperandLexer, ACommaOrGluedTextSpoilsTheOperandToTheNextBlank) {
+  const struct {
+    const char* rest;
+    const char* operand;
+    const char* comment;
+    bool spoiled;
+  } cases[] = {
+      {"BUF,", "BUF,", "", true},
+      {"BUF , comment", "BUF , comment", "", false},  // an item after the comma: the encoder judges it
+      {"BUF ,, comment", "BUF ,,", "comment", true},
+      {"1@Z", "1@Z", "", true},
+      {"#3.five", "#3.five", "", true},
+      {"0x1F+1;x", "0x1F+1;x", "", true},
+      {"BUFFER,X", "BUFFER,X", "", false},
+      {"BUFFER,X store", "BUFFER,X", "store", false},
+      {"RETADR@Z", "RETADR", "@Z", false},  // glued to a name: left to the comment rule as before
+      {"X'F1'.CODE", "X'F1'", ".CODE", false},
+  };
+  for (const auto& c : cases) {
+    const OperandSpan span = ScanOperand(c.rest, OperandShape::Grammar);
+    EXPECT_EQ(span.operand, c.operand) << c.rest;
+    EXPECT_EQ(span.comment, c.comment) << c.rest;
+    EXPECT_EQ(IsSpoiledOperand(span.operand), c.spoiled) << c.rest;
+  }
+}
+
 TEST(OperandLexer, OperationsWithoutOperandTakeAllAsComment) {
   const OperandSpan span = ScanOperand("RETURN TO CALLER", OperandShape::None);
   EXPECT_EQ(span.operand, "");
