@@ -38,7 +38,8 @@ DecodedInstruction Disassemble(const Machine& machine, std::uint32_t address) {
   const std::uint32_t b0 = byte(address), b1 = byte(address + 1), b2 = byte(address + 2);
   const InstructionInfo& info = InstructionFor(static_cast<std::uint8_t>(b0));
   std::string mnemonic(info.mnemonic), operand;
-  if (info.mnemonic.empty()) {
+  // A format 1 or 2 opcode with n or i set is no instruction (the machine stops on it).
+  if (info.mnemonic.empty() || (info.format < 3 && (b0 & 3) != 0)) {
     d.length = 1;
     mnemonic = "BYTE";
     operand = Hex(b0, 2);

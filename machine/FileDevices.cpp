@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "AtomicFile.h"
+#include "OutputFile.h"
 #include "Texts.h"
 
 std::string DeviceName(std::uint8_t device) {
@@ -26,10 +27,18 @@ FileDevices::State& FileDevices::Load(std::uint8_t device) {
   if (!s.loaded) {
     s.loaded = true;
     std::string reason;
-    if (!ReadWholeFile(PathOf(device), s.input, reason)) {
+    bool more = false;
+    if (!ReadFilePrefix(PathOf(device), kInputLimit, s.input, more, reason)) {
       s.loadFailed = true;
       s.loadError =
           std::string(Txt::DeviceReadFailed) + DeviceName(device) + " (" + PathOf(device) + ": " + reason + ")";
+      inputRefused_ = inputRefused_ || reason == Txt::ReasonNotRegular;
+    } else if (more) {
+      s.loadFailed = true;
+      s.input.clear();
+      s.loadError = std::string(Txt::DeviceReadFailed) + DeviceName(device) + " (" + std::string(Txt::FileTooLarge) +
+                    PathOf(device) + ", " + std::string(Txt::InputLimit) + ")";
+      inputRefused_ = true;
     }
   }
   return s;
@@ -50,9 +59,13 @@ bool FileDevices::Read(std::uint8_t device, std::uint8_t& byte, std::string& err
   return true;
 }
 
-bool FileDevices::Write(std::uint8_t device, std::uint8_t byte, std::string&) {
+bool FileDevices::Write(std::uint8_t device, std::uint8_t byte, std::string& error) {
   State& s = states_[device];
   s.written = true;
+  if (s.output.size() >= kOutputLimit) {
+    error = std::string(Txt::DeviceOutputLimit) + DeviceName(device) + " (" + PathOf(device) + ")";
+    return false;
+  }
   s.output.push_back(static_cast<char>(byte));
   return true;
 }
@@ -62,14 +75,17 @@ std::vector<std::string> FileDevices::Flush() {
   for (auto& [device, s] : states_) {
     if (!s.written) continue;
     std::string reason;
-    if (!WriteFileAtomically(PathOf(device), s.output, reason))
+    if (!WriteOutputFile(PathOf(device), s.output, reason))
       failures.push_back(std::string(Txt::DeviceWriteFailed) + DeviceName(device) + " (" + PathOf(device) + ": " +
                          reason + ")");
   }
   return failures;
 }
 
-void FileDevices::Rewind() { states_.clear(); }
+void FileDevices::Rewind() {
+  states_.clear();
+  inputRefused_ = false;
+}
 
 std::vector<FileDevices::Contents> FileDevices::Used() const {
   std::vector<Contents> used;

@@ -156,12 +156,16 @@ StopReason Machine::RunLoop(std::uint64_t maxSteps) {
   PC = pc + 2;
 #define SICXE_BAD_REGISTER() SICXE_FAIL(Txt::BadRegister, std::string(mnemonic()) + " " + Hex(b1, 2))
 
+    // Formats 1 and 2 have no n and i bits: 91 or C5 is no instruction, not ADDR or FIX.
+    if ((b0 & 3) != 0 && ((op >= 0x90 && op <= 0xCC) || op >= 0xF0)) SICXE_FAIL(Txt::InvalidOpcode, Hex(b0, 2));
+
     switch (op) {
-      case 0xB8: {  // TIXR
+      case 0xB8: {  // TIXR: r1 is read after X went up, so TIXR X compares X with itself
         SICXE_FORMAT2()
         std::uint32_t v;
         if (!get(n1, v)) SICXE_BAD_REGISTER();
         X = (X + 1) & kWordMask;
+        get(n1, v);
         setCc(Signed24(X), Signed24(v));
         continue;
       }
@@ -281,16 +285,16 @@ StopReason Machine::RunLoop(std::uint64_t maxSteps) {
 #define SICXE_STORE_WORD(value) \
   SICXE_INSIDE(3)               \
   putWord(ta, value);
-#define SICXE_LOAD_FLOAT(var)                                                           \
-  double var;                                                                           \
-  if (immediate) {                                                                      \
-    var = Float48ToDouble(ta);                                                          \
-  } else {                                                                              \
-    SICXE_INSIDE(6)                                                                     \
-    var = Float48ToDouble((static_cast<std::uint64_t>(word(ta)) << 24) | word(ta + 3)); \
+#define SICXE_LOAD_FLOAT(var)                                          \
+  std::uint64_t var;                                                   \
+  if (immediate) {                                                     \
+    var = ta;                                                          \
+  } else {                                                             \
+    SICXE_INSIDE(6)                                                    \
+    var = (static_cast<std::uint64_t>(word(ta)) << 24) | word(ta + 3); \
   }
-#define SICXE_SET_F(value) \
-  if (!DoubleToFloat48(value, F)) SICXE_FAIL(Txt::FloatOutOfRange, mnemonic());
+#define SICXE_FLOAT_OP(operation, operand) \
+  if (!Float48Arithmetic(operation, F, operand, F)) SICXE_FAIL(Txt::FloatOutOfRange, mnemonic());
 
     switch (op) {
       case 0x38:  // JLT
@@ -429,24 +433,24 @@ StopReason Machine::RunLoop(std::uint64_t maxSteps) {
         putWord(ta + 3, static_cast<std::uint32_t>(F) & kWordMask);
         break;
       case 0x58: {
-        SICXE_LOAD_FLOAT(v) SICXE_SET_F(Float48ToDouble(F) + v) break;
+        SICXE_LOAD_FLOAT(v) SICXE_FLOAT_OP(FloatOperation::Add, v) break;
       }  // ADDF
       case 0x5C: {
-        SICXE_LOAD_FLOAT(v) SICXE_SET_F(Float48ToDouble(F) - v) break;
+        SICXE_LOAD_FLOAT(v) SICXE_FLOAT_OP(FloatOperation::Subtract, v) break;
       }  // SUBF
       case 0x60: {
-        SICXE_LOAD_FLOAT(v) SICXE_SET_F(Float48ToDouble(F) * v) break;
+        SICXE_LOAD_FLOAT(v) SICXE_FLOAT_OP(FloatOperation::Multiply, v) break;
       }             // MULF
       case 0x64: {  // DIVF
         SICXE_LOAD_FLOAT(v)
-        if (v == 0.0) SICXE_FAIL(Txt::DivideByZero, mnemonic());
-        SICXE_SET_F(Float48ToDouble(F) / v)
+        if (Float48ToDouble(v) == 0.0) SICXE_FAIL(Txt::DivideByZero, mnemonic());
+        SICXE_FLOAT_OP(FloatOperation::Divide, v)
         break;
       }
-      case 0x88: {
-        SICXE_LOAD_FLOAT(v) setCc(Float48ToDouble(F), v);
+      case 0x88: {  // COMPF: a double holds both values exactly
+        SICXE_LOAD_FLOAT(v) setCc(Float48ToDouble(F), Float48ToDouble(v));
         break;
-      }             // COMPF
+      }
       case 0xE0:    // TD
       case 0xD8:    // RD
       case 0xDC: {  // WD
@@ -479,7 +483,7 @@ StopReason Machine::RunLoop(std::uint64_t maxSteps) {
 #undef SICXE_LOAD_WORD
 #undef SICXE_STORE_WORD
 #undef SICXE_LOAD_FLOAT
-#undef SICXE_SET_F
+#undef SICXE_FLOAT_OP
   }
 stopped:
   regs_ = {A, X, L, B, S, T, PC, SW, F};

@@ -20,6 +20,14 @@ std::string At1000(std::string_view what, std::string_view detail) {
 
 const ErrorRow kErrors[] = {
     {"undefined opcode", {0xFF, 0x00, 0x00}, {}, At1000(Txt::InvalidOpcode, "FF")},
+    // Formats 1 and 2 have no n and i bits: these bytes are no instruction, not their neighbours.
+    {"ADDR with n set", {0x92, 0x40}, {}, At1000(Txt::InvalidOpcode, "92")},
+    {"COMPR with i set", {0xA1, 0x40}, {}, At1000(Txt::InvalidOpcode, "A1")},
+    {"TIXR with n and i set", {0xBB, 0x50}, {}, At1000(Txt::InvalidOpcode, "BB")},
+    {"FIX with i set", {0xC5}, {.F = 0x401800000000}, At1000(Txt::InvalidOpcode, "C5")},
+    {"FLOAT with n set", {0xC2}, {}, At1000(Txt::InvalidOpcode, "C2")},
+    {"SIO with i set", {0xF1}, {}, At1000(Txt::InvalidOpcode, "F1")},
+    {"ADDR with i set", {0x91, 0x40}, {}, At1000(Txt::InvalidOpcode, "91")},
     {"DIV by zero", {0x25, 0x00, 0x00}, {.A = 5}, At1000(Txt::DivideByZero, "DIV")},
     {"DIVR by zero", {0x9C, 0x40}, {.A = 5}, At1000(Txt::DivideByZero, "DIVR")},
     {"DIVF by zero", {0x67, 0x20, 0xFD}, {.F = 0x401800000000}, At1000(Txt::DivideByZero, "DIVF")},
