@@ -227,6 +227,9 @@ class TMainForm : public QMainWindow {
   /// Whether the blocks and sections page shows the layout: from pass 1 on, until the workspace
   /// is cleared for another document.
   bool layoutShown_ = false;
+  /// The line of "[ 디버깅 ]" whose error was shown last, -1 for none since the last pass: F8 and
+  /// Shift+F8 go on from there.
+  int lastErrorShown_ = -1;
   /// Set while the window takes its panels down.
   bool closing_ = false;
   DirectoryBrowser* browser_ = nullptr;

@@ -16,6 +16,8 @@ class MainFormErrors : public QObject {
   void errorLineLeadsToSourceLine_data();
   void errorLineLeadsToSourceLine();
   void nextAndPreviousError();
+  void nextErrorGoesOnFromTheErrorLastShown_data();
+  void nextErrorGoesOnFromTheErrorLastShown();
   void pass2SaysItSucceeded();
   void listingLineLeadsToSourceLine_data();
   void listingLineLeadsToSourceLine();
@@ -141,6 +143,47 @@ void MainFormErrors::nextAndPreviousError() {
   QTest::keyClick(ui.EditWindow, Qt::Key_F8);  // and on again to the first
   CheckSourceLineSelected(ui, 3);
   QCOMPARE(ui.MessageWindow->textCursor().selectedText(), ErrorLine(3, Ui(Txt::DuplicateLabel) + "FIRST"));
+}
+
+void MainFormErrors::nextErrorGoesOnFromTheErrorLastShown_data() {
+  QTest::addColumn<int>("shown");  // the source line whose error is shown first
+  QTest::addColumn<bool>("byEnter");
+  QTest::addColumn<bool>("backwards");
+  QTest::addColumn<int>("next");  // where F8 (or Shift+F8) goes then
+  // errors.sxe's error lines name lines 3 to 9
+  QTest::newRow("Enter on the first, F8") << 3 << true << false << 4;
+  QTest::newRow("double click on the first, F8") << 3 << false << false << 4;
+  QTest::newRow("Enter on the fourth, F8") << 6 << true << false << 7;
+  QTest::newRow("Enter on the last, F8") << 9 << true << false << 3;
+  QTest::newRow("Enter on the first, Shift+F8") << 3 << true << true << 9;
+  QTest::newRow("double click on the fifth, Shift+F8") << 7 << false << true << 6;
+}
+
+void MainFormErrors::nextErrorGoesOnFromTheErrorLastShown() {
+  QFETCH(int, shown);
+  QFETCH(bool, byEnter);
+  QFETCH(bool, backwards);
+  QFETCH(int, next);
+  MainFormFixture f;
+  MainFormWidgets& ui = f.ui();
+  Open(f, Example("errors.sxe"));
+  QVERIFY(f.ShowActive());
+  QTest::mouseClick(ui.SpeedButton10, Qt::LeftButton);
+  int at = -1;
+  for (QTextBlock b = ui.MessageWindow->document()->firstBlock(); b.isValid() && at < 0; b = b.next())
+    if (b.text().startsWith(ErrorLine(shown, {}))) at = b.blockNumber();
+  QVERIFY2(at >= 0, qPrintable(ui.MessageWindow->toPlainText()));
+  if (byEnter) {
+    ui.MessageWindow->setFocus();
+    ui.MessageWindow->setTextCursor(QTextCursor(ui.MessageWindow->document()->findBlockByNumber(at)));
+    QTest::keyClick(ui.MessageWindow, Qt::Key_Return);
+  } else {
+    QTest::mouseDClick(ui.MessageWindow->viewport(), Qt::LeftButton, {}, CentreOfLine(ui.MessageWindow, at));
+  }
+  CheckSourceLineSelected(ui, shown);
+  QTest::keyClick(ui.EditWindow, Qt::Key_F8, backwards ? Qt::ShiftModifier : Qt::NoModifier);
+  CheckSourceLineSelected(ui, next);
+  QVERIFY(ui.MessageWindow->textCursor().selectedText().startsWith(ErrorLine(next, {})));
 }
 
 void MainFormErrors::pass2SaysItSucceeded() {
