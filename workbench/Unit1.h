@@ -110,6 +110,11 @@ class TMainForm : public QMainWindow {
   void mDeleteClick();
   void mSelectAllClick();
   void mSearchClick();
+  /// The find dialog's button: the next match in the dialog's direction.
+  void FindDialog1Find();
+  /// The next match after the editor's cursor (F3), and the one before it (Shift+F3).
+  void mSerchNextClick();
+  void mSearchPreviousClick();
   void mMakeOPtabClick();
   void mHelpClick();
 
@@ -150,6 +155,7 @@ class TMainForm : public QMainWindow {
   QComboBox* FilterComboBox1;
   QAction *mNewFile, *mOpenFile, *mSaveFile, *mSaveAsFile, *mReloadFile, *mPrintSetup, *mPrint, *mExit;
   QAction *mCut, *mCopy, *mPaste, *mDelete, *mSelectAll, *mSearch, *mSerchNext, *mMakeOPtab, *mHelp;
+  QAction* mSearchPrevious;
   /// The machine's page in PageControl2 and its menu's commands.
   MachinePage* MachinePage1 = nullptr;
   QAction *mRun, *mStep, *mStop, *mReset;
@@ -207,6 +213,10 @@ class TMainForm : public QMainWindow {
   bool RouteInputBoxKey(QLineEdit* box, QKeyEvent* event);
   /// "줄 :" and "칸:" follow the editor's cursor.
   void ShowCursorPosition();
+  /// Selects the next (or previous) match of the find dialog's text in the editor, from its cursor
+  /// and round from the other end, with the dialog's case and whole-word options. False, after
+  /// saying so, when there is none.
+  bool FindInSource(bool backwards);
   /// After a pass: its errors to the front, or pass 2's success line.
   void AfterPass(bool pass2);
   /// The source line that a line of "[ 디버깅 ]" or of the listing names; 0 for none.

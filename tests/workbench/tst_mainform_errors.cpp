@@ -22,6 +22,8 @@ class MainFormErrors : public QObject {
   void listingLineLeadsToSourceLine_data();
   void listingLineLeadsToSourceLine();
   void statusBarShowsCursor();
+  void columnCountsTheCellsATabSpans_data();
+  void columnCountsTheCellsATabSpans();
   void editorShowsLineNumbers();
 };
 
@@ -235,14 +237,41 @@ void MainFormErrors::statusBarShowsCursor() {
   QTest::keyClicks(ui.EditWindow, "prog\tstart\t0");
   QTest::keyClick(ui.EditWindow, Qt::Key_Return);
   QTest::keyClicks(ui.EditWindow, "\tlda");
-  QCOMPARE(panels(), QStringList({Ui(Txt::StatusLine) + " 2", Ui(Txt::StatusColumn) + " 5"}));
+  QCOMPARE(panels(), QStringList({Ui(Txt::StatusLine) + " 2", Ui(Txt::StatusColumn) + " 12"}));  // a tab spans 8 cells
   QTest::keyClick(ui.EditWindow, Qt::Key_Up);
   QTest::keyClick(ui.EditWindow, Qt::Key_End);
-  QCOMPARE(panels(), QStringList({Ui(Txt::StatusLine) + " 1", Ui(Txt::StatusColumn) + " 13"}));
+  QCOMPARE(panels(), QStringList({Ui(Txt::StatusLine) + " 1", Ui(Txt::StatusColumn) + " 18"}));
   QTest::mouseClick(
       ui.EditWindow->viewport(), Qt::LeftButton, {},
       ui.EditWindow->cursorRect(QTextCursor(ui.EditWindow->document()->findBlockByNumber(1))).center() + QPoint(1, 0));
   QCOMPARE(panels(), QStringList({Ui(Txt::StatusLine) + " 2", Ui(Txt::StatusColumn) + " 1"}));
+}
+
+void MainFormErrors::columnCountsTheCellsATabSpans_data() {
+  QTest::addColumn<QString>("typed");
+  QTest::addColumn<int>("column");  // "칸:" after typing it at the start of a line
+  QTest::newRow("nothing") << "" << 1;
+  QTest::newRow("one tab") << "\t" << 9;
+  QTest::newRow("label and tab") << "first\t" << 9;
+  QTest::newRow("eight characters and tab") << "bufferab\t" << 17;
+  QTest::newRow("seven characters and tab") << "buffera\t" << 9;
+  QTest::newRow("two tabs and an operation") << "\t\tlda" << 20;
+  QTest::newRow("tab after a space") << "a \tb" << 10;
+}
+
+void MainFormErrors::columnCountsTheCellsATabSpans() {
+  QFETCH(QString, typed);
+  QFETCH(int, column);
+  MainFormFixture f;
+  MainFormWidgets& ui = f.ui();
+  QVERIFY(f.ShowActive());
+  ui.EditWindow->setFocus();
+  QTest::keyClicks(ui.EditWindow, "x");
+  QTest::keyClick(ui.EditWindow, Qt::Key_Return);
+  QTest::keyClicks(ui.EditWindow, typed);
+  QCOMPARE(ui.StatusPanels[2]->text(), Ui(Txt::StatusColumn) + " " + QString::number(column));
+  QTest::keyClick(ui.EditWindow, Qt::Key_Home);
+  QCOMPARE(ui.StatusPanels[2]->text(), Ui(Txt::StatusColumn) + " 1");
 }
 
 // The numbers are drawn over the strip beside the editor, which itself stays empty: a picture of
