@@ -177,6 +177,7 @@ void TMainForm::ReloadOpTable() {
 }
 
 void TMainForm::SpeedButton10Click() {
+  if (!OfferReadingAgain()) return;
   layoutShown_ = true;
   AssemblePass1(ws_);
   AfterPass(false);

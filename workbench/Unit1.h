@@ -61,6 +61,8 @@ class TMainForm : public QMainWindow {
   /// the file on disk is no longer that one.
   FileStamp FileOnDisk;
   QString FileOnDiskName;
+  /// The change on disk the user chose not to read before a pass.
+  FileStamp declinedStamp_;
 
   // Handlers.
   void FormCreate();
@@ -96,6 +98,10 @@ class TMainForm : public QMainWindow {
   /// changed.
   void mReloadFileClick();
   void FileListBox1DblClick();
+  /// Before pass 1: when another program changed the file since this window read or wrote it,
+  /// asks whether to read it again (Yes reads it, after the modified-text check; No assembles the
+  /// editor's text and does not ask again for that change). False when the pass should not run.
+  bool OfferReadingAgain();
   void mExitClick();
   /// The close handler: true when the window may close.
   bool FormClose();
