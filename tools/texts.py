@@ -389,6 +389,9 @@ WINDOW_TEXTS = [
     ("DefaultBlockName", "(기본)"),
     # the learner's window, second round
     ("MachineProgramHasErrors", "어셈블 오류가 있는 프로그램은 적재하지 않습니다. 첫 오류 : "),
+    ("MenuSearchPrevious", "이전 찾기(&P)"),
+    ("FindNotFound", "찾는 내용이 없습니다 : "),
+    ("AskReadAgainText", "다른 프로그램이 디스크의 파일을 바꾸었습니다. 파일을 다시 읽으시겠습니까?"),
     ("AskSaveEmptyText", "편집기가 비어 있습니다. 내용이 있는 파일을 빈 파일로 바꾸시겠습니까?"),
 ]
 

@@ -7,7 +7,7 @@ class QPushButton;
 class QRadioButton;
 
 /// The window's find dialog: search text, whole-word and case options, direction (downward at
-/// first). It is modeless and has no search attached: "다음 찾기" leaves everything as it is.
+/// first). It is modeless; the window searches when its button is pressed.
 class TFindDialog : public QDialog {
   Q_OBJECT
  public:

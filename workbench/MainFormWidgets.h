@@ -93,6 +93,7 @@ struct MainFormWidgets {
         mSelectAll(Find<QAction>(form, "mSelectAll")),
         mSearch(Find<QAction>(form, "mSearch")),
         mSerchNext(Find<QAction>(form, "mSerchNext")),
+        mSearchPrevious(Find<QAction>(form, "mSearchPrevious")),
         mMakeOPtab(Find<QAction>(form, "mMakeOPtab")),
         mHelp(Find<QAction>(form, "mHelp")),
         MachinePage1(Find<MachinePage>(form, "MachinePage")),
@@ -122,7 +123,7 @@ struct MainFormWidgets {
   QListWidget *DirectoryListBox1, *FileListBox1;
   QComboBox* FilterComboBox1;
   QAction *mNewFile, *mOpenFile, *mSaveFile, *mSaveAsFile, *mReloadFile, *mPrintSetup, *mPrint, *mExit;
-  QAction *mCut, *mCopy, *mPaste, *mDelete, *mSelectAll, *mSearch, *mSerchNext, *mMakeOPtab, *mHelp;
+  QAction *mCut, *mCopy, *mPaste, *mDelete, *mSelectAll, *mSearch, *mSerchNext, *mSearchPrevious, *mMakeOPtab, *mHelp;
   MachinePage* MachinePage1;
   QAction *mRun, *mStep, *mStop, *mReset, *mNextError, *mPreviousError;
   TFindDialog* FindDialog1;

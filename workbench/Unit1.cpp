@@ -10,6 +10,7 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QSplitter>
 #include <QStatusBar>
@@ -30,6 +31,7 @@
 #include "LineView.h"
 #include "MachinePage.h"
 #include "OpTableFile.h"
+#include "TabCells.h"
 #include "TextTableModel.h"
 #include "WindowTexts.h"
 
@@ -58,6 +60,7 @@ TMainForm::TMainForm(WorkbenchPlatform& platform, QWidget* parent)
   CreatePanels();
   CreateMachinePage();
   FindDialog1 = new TFindDialog(this);
+  connect(FindDialog1->FindButton, &QPushButton::clicked, this, [this] { RunCommand([this] { FindDialog1Find(); }); });
   CreateMirror();
   ConnectHandlers();
   InstallKeyRouting();
@@ -83,8 +86,9 @@ void TMainForm::SetDialogs(QDialog* aboutDlg, QDialog* form3) {
 void TMainForm::ShowCursorPosition() {
   const QTextCursor cursor = EditWindow->textCursor();
   StatusPanels[1]->setText(FromCp949(Txt::StatusLine) + QLatin1Char(' ') + QString::number(cursor.blockNumber() + 1));
-  StatusPanels[2]->setText(FromCp949(Txt::StatusColumn) + QLatin1Char(' ') +
-                           QString::number(cursor.positionInBlock() + 1));
+  // The column as the eye counts it: a tab spans the cells up to its stop.
+  const int column = CellsOf(cursor.block().text(), cursor.positionInBlock()) + 1;
+  StatusPanels[2]->setText(FromCp949(Txt::StatusColumn) + QLatin1Char(' ') + QString::number(column));
 }
 
 void TMainForm::FormCreate() {
@@ -173,6 +177,7 @@ void TMainForm::ReloadOpTable() {
 }
 
 void TMainForm::SpeedButton10Click() {
+  if (!OfferReadingAgain()) return;
   layoutShown_ = true;
   AssemblePass1(ws_);
   AfterPass(false);

@@ -61,6 +61,8 @@ class TMainForm : public QMainWindow {
   /// the file on disk is no longer that one.
   FileStamp FileOnDisk;
   QString FileOnDiskName;
+  /// The change on disk the user chose not to read before a pass.
+  FileStamp declinedStamp_;
 
   // Handlers.
   void FormCreate();
@@ -96,6 +98,10 @@ class TMainForm : public QMainWindow {
   /// changed.
   void mReloadFileClick();
   void FileListBox1DblClick();
+  /// Before pass 1: when another program changed the file since this window read or wrote it,
+  /// asks whether to read it again (Yes reads it, after the modified-text check; No assembles the
+  /// editor's text and does not ask again for that change). False when the pass should not run.
+  bool OfferReadingAgain();
   void mExitClick();
   /// The close handler: true when the window may close.
   bool FormClose();
@@ -110,6 +116,11 @@ class TMainForm : public QMainWindow {
   void mDeleteClick();
   void mSelectAllClick();
   void mSearchClick();
+  /// The find dialog's button: the next match in the dialog's direction.
+  void FindDialog1Find();
+  /// The next match after the editor's cursor (F3), and the one before it (Shift+F3).
+  void mSerchNextClick();
+  void mSearchPreviousClick();
   void mMakeOPtabClick();
   void mHelpClick();
 
@@ -150,6 +161,7 @@ class TMainForm : public QMainWindow {
   QComboBox* FilterComboBox1;
   QAction *mNewFile, *mOpenFile, *mSaveFile, *mSaveAsFile, *mReloadFile, *mPrintSetup, *mPrint, *mExit;
   QAction *mCut, *mCopy, *mPaste, *mDelete, *mSelectAll, *mSearch, *mSerchNext, *mMakeOPtab, *mHelp;
+  QAction* mSearchPrevious;
   /// The machine's page in PageControl2 and its menu's commands.
   MachinePage* MachinePage1 = nullptr;
   QAction *mRun, *mStep, *mStop, *mReset;
@@ -207,6 +219,10 @@ class TMainForm : public QMainWindow {
   bool RouteInputBoxKey(QLineEdit* box, QKeyEvent* event);
   /// "줄 :" and "칸:" follow the editor's cursor.
   void ShowCursorPosition();
+  /// Selects the next (or previous) match of the find dialog's text in the editor, from its cursor
+  /// and round from the other end, with the dialog's case and whole-word options. False, after
+  /// saying so, when there is none.
+  bool FindInSource(bool backwards);
   /// After a pass: its errors to the front, or pass 2's success line.
   void AfterPass(bool pass2);
   /// The source line that a line of "[ 디버깅 ]" or of the listing names; 0 for none.
@@ -227,6 +243,9 @@ class TMainForm : public QMainWindow {
   /// Whether the blocks and sections page shows the layout: from pass 1 on, until the workspace
   /// is cleared for another document.
   bool layoutShown_ = false;
+  /// The line of "[ 디버깅 ]" whose error was shown last, -1 for none since the last pass: F8 and
+  /// Shift+F8 go on from there.
+  int lastErrorShown_ = -1;
   /// Set while the window takes its panels down.
   bool closing_ = false;
   DirectoryBrowser* browser_ = nullptr;

@@ -190,6 +190,25 @@ void TMainForm::mReloadFileClick() {
   AddLineCount();
 }
 
+bool TMainForm::OfferReadingAgain() {
+  if (IsNewFile || FileOnDiskName != FileName || !FileOnDisk.exists) return true;
+  const FileStamp now = StampOf(LocalPath(FileName));
+  if (!now.exists || now == FileOnDisk || now == declinedStamp_) return true;
+  switch (platform_.AskYesNoCancel(FileName + QStringLiteral("\n\n") + FromCp949(Txt::AskReadAgainText),
+                                   FromCp949(Txt::AssemblerTitle))) {
+    case WorkbenchPlatform::Answer::Yes:
+      if (!CheckModified()) return false;
+      OpenSource(FileName, FileName);
+      AddLineCount();
+      return true;
+    case WorkbenchPlatform::Answer::No:
+      declinedStamp_ = now;  // this change is known now: the next pass does not ask again
+      return true;
+    case WorkbenchPlatform::Answer::Cancel: break;
+  }
+  return false;
+}
+
 void TMainForm::mExitClick() { close(); }
 
 bool TMainForm::FormClose() { return CheckModified(); }

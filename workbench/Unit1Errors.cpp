@@ -74,22 +74,24 @@ bool TMainForm::FollowLine(QWidget* box, int line) {
   else
     MessageWindow->setTextCursor(QTextCursor(MessageWindow->document()->findBlockByNumber(line)));
   const int source = box == MessageWindow ? SourceLineOfMessage(line) : SourceLineOfListing(line);
+  if (box == MessageWindow && source > 0) lastErrorShown_ = line;
   return source > 0 && GoToSourceLine(source);
 }
 
 void TMainForm::StepError(int step) {
   const QTextDocument* log = MessageWindow->document();
   const int count = log->blockCount();
-  const int from = MessageWindow->textCursor().blockNumber();
-  // The first F8 after a pass goes to the first error, not the second.
-  const bool fresh = !MessageWindow->textCursor().hasSelection() && from == 0 && step > 0;
-  for (int k = fresh ? 0 : 1; k <= count; ++k) {
+  // From the error last shown, however it was reached (F8, Enter, a double click); before any, F8
+  // goes to the first error and Shift+F8 to the last.
+  const int from = lastErrorShown_ >= 0 && lastErrorShown_ < count ? lastErrorShown_ : step > 0 ? -1 : count;
+  for (int k = 1; k <= count; ++k) {
     const int line = ((from + step * k) % count + count) % count;
     if (SourceLineOfMessage(line) == 0) continue;
     PageControl3->setCurrentWidget(TabSheet3);
     QTextCursor cursor(log->findBlockByNumber(line));
     cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
     MessageWindow->setTextCursor(cursor);
+    lastErrorShown_ = line;
     GoToSourceLine(SourceLineOfMessage(line));
     return;
   }
@@ -100,6 +102,7 @@ void TMainForm::mNextErrorClick() { StepError(1); }
 void TMainForm::mPreviousErrorClick() { StepError(-1); }
 
 void TMainForm::AfterPass(bool pass2) {
+  lastErrorShown_ = -1;  // the log holds this pass's errors now
   if (ws_.ErrorCount > 0) {
     PageControl3->setCurrentWidget(TabSheet3);
     MessageWindow->moveCursor(QTextCursor::Start);

@@ -35,6 +35,8 @@ class MainFormDocuments : public QObject {
   void failedWriteKeepsTextModified();
   void browserListsAndOpens();
   void browserDoubleClickOnNothing();
+  void pass1OffersAChangedFileAgain_data();
+  void pass1OffersAChangedFileAgain();
 };
 
 namespace {
@@ -464,6 +466,60 @@ void MainFormDocuments::openingBringsTheSourcePageToTheFront() {
   f.platform.openNames = {QString()};
   ui.mOpenFile->trigger();
   QCOMPARE(ui.PageControl2->currentWidget(), ui.TabSheet5);
+}
+
+void MainFormDocuments::pass1OffersAChangedFileAgain_data() {
+  QTest::addColumn<bool>("edited");  // the editor's text was changed in the window too
+  QTest::addColumn<QList<WorkbenchPlatform::Answer>>("answers");
+  QTest::addColumn<QString>("assembled");  // what pass 1 read: the second line of the intermediate text
+  QTest::addColumn<QString>("editor");
+  using A = WorkbenchPlatform::Answer;
+  QTest::newRow("read again") << false << QList{A::Yes} << "\tLDA\t#2"
+                              << "P\tSTART\t0\n\tLDA\t#2\n\tEND\tP";
+  QTest::newRow("keep the window's text") << false << QList{A::No} << "\tLDA\t#1"
+                                          << "P\tSTART\t0\n\tLDA\t#1\n\tEND\tP";
+  QTest::newRow("cancel: no pass") << false << QList{A::Cancel} << ""
+                                   << "P\tSTART\t0\n\tLDA\t#1\n\tEND\tP";
+  QTest::newRow("edited, read again, edits dropped") << true << QList{A::Yes, A::No} << "\tLDA\t#2"
+                                                     << "P\tSTART\t0\n\tLDA\t#2\n\tEND\tP";
+  QTest::newRow("edited, read again, then cancelled") << true << QList{A::Yes, A::Cancel} << ""
+                                                      << "P\tSTART\t0\n\tLDA\t#1\n\tEND\tPX";
+}
+
+void MainFormDocuments::pass1OffersAChangedFileAgain() {
+  QFETCH(bool, edited);
+  QFETCH(QList<WorkbenchPlatform::Answer>, answers);
+  QFETCH(QString, assembled);
+  QFETCH(QString, editor);
+  MainFormFixture f;
+  MainFormWidgets& ui = f.ui();
+  QVERIFY(WriteBytes(f.Path("p.sxe"), "P\tSTART\t0\r\n\tLDA\t#1\r\n\tEND\tP\r\n"));
+  f.platform.openNames = {f.Path("p.sxe")};
+  ui.mOpenFile->trigger();
+  QVERIFY(f.ShowActive());
+  if (edited) {
+    ui.EditWindow->setFocus();
+    ui.EditWindow->moveCursor(QTextCursor::End);
+    QTest::keyClick(ui.EditWindow, Qt::Key_Backspace);  // the last line break
+    QTest::keyClicks(ui.EditWindow, "x");
+  }
+  QVERIFY(WriteBytes(f.Path("p.sxe"), "P\tSTART\t0\r\n\tLDA\t#2\r\n\tEND\tP\r\n"));  // another editor
+
+  f.platform.answers = {answers.begin(), answers.end()};
+  QTest::mouseClick(ui.SpeedButton10, Qt::LeftButton);
+  const QStringList questions = f.platform.Texts("question");
+  QCOMPARE(questions.size(), answers.size());
+  QVERIFY2(questions[0].contains(Ui(Txt::AskReadAgainText)), qPrintable(questions[0]));
+  QVERIFY(questions[0].startsWith(f.Path("p.sxe")));
+  QCOMPARE(ui.InterWindow->toPlainText().split(u'\n').value(1), assembled);
+  QCOMPARE(f.Editor().trimmed(), editor);
+  QCOMPARE(f.platform.unscripted, 0);
+
+  // The change is known now: the next pass 1 asks nothing.
+  if (answers[0] == WorkbenchPlatform::Answer::Cancel || answers.value(1) == WorkbenchPlatform::Answer::Cancel) return;
+  QTest::mouseClick(ui.SpeedButton10, Qt::LeftButton);
+  QCOMPARE(f.platform.Texts("question").size(), answers.size());
+  QCOMPARE(f.platform.unscripted, 0);
 }
 
 QTEST_MAIN(MainFormDocuments)

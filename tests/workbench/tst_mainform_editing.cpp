@@ -1,6 +1,7 @@
 // The editing aids of the main window: typed capitals, the edit menu that follows the editor on
 // key release, the edit shortcuts that act on the editor whichever box has the focus, Alt+S,
 // the find dialog and the two modal dialogs.
+#include <QCheckBox>
 #include <QClipboard>
 #include <QInputMethodEvent>
 #include <QLineEdit>
@@ -34,7 +35,9 @@ class MainFormEditing : public QObject {
   void altSSaves();
   void savingAnEmptyEditorOverASourceAsksFirst_data();
   void savingAnEmptyEditorOverASourceAsksFirst();
-  void findDialogIsModelessAndDoesNothing();
+  void findDialogIsModelessAndFinds_data();
+  void findDialogIsModelessAndFinds();
+  void f3AndShiftF3FindTheNextAndPreviousMatch();
   void helpAndOpTableDialogsAreModal();
   void opTableReloadRefreshesTheGrid();
 };
@@ -315,27 +318,96 @@ void MainFormEditing::savingAnEmptyEditorOverASourceAsksFirst() {
   QCOMPARE(f.platform.unscripted, 0);
 }
 
-void MainFormEditing::findDialogIsModelessAndDoesNothing() {
+void MainFormEditing::findDialogIsModelessAndFinds_data() {
+  QTest::addColumn<QString>("what");
+  QTest::addColumn<bool>("matchCase");
+  QTest::addColumn<bool>("wholeWord");
+  QTest::addColumn<bool>("up");
+  QTest::addColumn<QList<int>>("found");  // where each press of the find button selects, from the top
+  // the editor holds "LDA BUF\nSTA buf\nLDA BUFFER" (pasted, so the small letters stay)
+  QTest::newRow("down") << "buf" << false << false << false << QList<int>{4, 12, 20, 4};
+  QTest::newRow("down, match case") << "BUF" << true << false << false << QList<int>{4, 20, 4};
+  QTest::newRow("down, whole word") << "BUF" << false << true << false << QList<int>{4, 12, 4};
+  QTest::newRow("up, from the top round to the end") << "BUF" << false << false << true << QList<int>{20, 12, 4, 20};
+  QTest::newRow("nowhere") << "XYZ" << false << false << false << QList<int>{-1};
+}
+
+void MainFormEditing::findDialogIsModelessAndFinds() {
+  QFETCH(QString, what);
+  QFETCH(bool, matchCase);
+  QFETCH(bool, wholeWord);
+  QFETCH(bool, up);
+  QFETCH(QList<int>, found);
   MainFormFixture f;
   TMainForm& w = *f.form;
   MainFormWidgets& ui = f.ui();
   QVERIFY(f.ShowActive());
-  QTest::keyClicks(ui.EditWindow, "lda lda");
+  ui.EditWindow->setFocus();
+  QGuiApplication::clipboard()->setText("LDA BUF\nSTA buf\nLDA BUFFER");
+  QTest::keyClick(ui.EditWindow, Qt::Key_V, Qt::ControlModifier);
+  QTest::keyClick(ui.EditWindow, Qt::Key_Home, Qt::ControlModifier);
+  ui.PageControl2->setCurrentWidget(ui.TabSheet8);  // finding brings the editor back
+
   ui.mSearch->trigger();
   TFindDialog* find = ui.FindDialog1;
   QVERIFY(find->isVisible());
   QVERIFY(!find->isModal());
   QVERIFY(find->Down->isChecked());
-  find->FindText->setText("LDA");
-  const QTextCursor before = ui.EditWindow->textCursor();
-  QTest::mouseClick(find->FindButton, Qt::LeftButton);
-  QCOMPARE(ui.EditWindow->textCursor(), before);
-  QCOMPARE(f.Editor(), QStringLiteral("LDA LDA"));
+  QTest::keyClicks(find->FindText, what);
+  if (matchCase) QTest::mouseClick(find->MatchCase, Qt::LeftButton);
+  if (wholeWord) QTest::mouseClick(find->WholeWord, Qt::LeftButton);
+  if (up) QTest::mouseClick(find->Up, Qt::LeftButton);
+  QCOMPARE(find->MatchCase->isChecked(), matchCase);
+  QCOMPARE(find->WholeWord->isChecked(), wholeWord);
+  for (int at : found) {
+    QTest::mouseClick(find->FindButton, Qt::LeftButton);
+    const QTextCursor cursor = ui.EditWindow->textCursor();
+    if (at < 0) {
+      QVERIFY(!cursor.hasSelection());
+      QCOMPARE(f.platform.Texts("message"), QStringList{Ui(Txt::FindNotFound) + what});
+      continue;
+    }
+    QCOMPARE(cursor.selectionStart(), at);
+    QCOMPARE(cursor.selectedText().toUpper(), what.toUpper());
+    QCOMPARE(ui.PageControl2->currentWidget(), ui.TabSheet4);
+  }
+  QCOMPARE(f.Editor(), QStringLiteral("LDA BUF\nSTA buf\nLDA BUFFER"));
 
   ui.mSearch->trigger();  // again while open: the same dialog, still showing
   QCOMPARE(w.findChildren<TFindDialog*>().size(), 1);
   QVERIFY(find->isVisible());
-  QCOMPARE(find->FindText->text(), QStringLiteral("LDA"));
+  QCOMPARE(find->FindText->text(), what);
+}
+
+void MainFormEditing::f3AndShiftF3FindTheNextAndPreviousMatch() {
+  MainFormFixture f;
+  MainFormWidgets& ui = f.ui();
+  QVERIFY(f.ShowActive());
+  ui.EditWindow->setFocus();
+  QTest::keyClicks(ui.EditWindow, "lda buf");
+  QTest::keyClick(ui.EditWindow, Qt::Key_Return);
+  QTest::keyClicks(ui.EditWindow, "sta buf");
+  QTest::keyClick(ui.EditWindow, Qt::Key_Return);
+  QTest::keyClicks(ui.EditWindow, "ldx buf");
+  QTest::keyClick(ui.EditWindow, Qt::Key_Home, Qt::ControlModifier);
+  QTest::keyClick(ui.EditWindow, Qt::Key_F3);  // nothing to look for yet: the dialog comes up
+  QVERIFY(ui.FindDialog1->isVisible());
+  QTest::keyClicks(ui.FindDialog1->FindText, "buf");
+  QTest::keyClick(ui.FindDialog1->FindText, Qt::Key_Return);  // the find button is the default
+  QCOMPARE(ui.EditWindow->textCursor().selectionStart(), 4);
+  const struct {
+    Qt::KeyboardModifiers modifiers;
+    int at;
+  } presses[] = {{Qt::NoModifier, 12},
+                 {Qt::NoModifier, 20},
+                 {Qt::ShiftModifier, 12},
+                 {Qt::ShiftModifier, 4},
+                 {Qt::ShiftModifier, 20}};
+  for (const auto& press : presses) {
+    QTest::keyClick(ui.EditWindow, Qt::Key_F3, press.modifiers);
+    QCOMPARE(ui.EditWindow->textCursor().selectionStart(), press.at);
+    QCOMPARE(ui.EditWindow->textCursor().selectedText(), QStringLiteral("BUF"));
+  }
 }
 
 void MainFormEditing::helpAndOpTableDialogsAreModal() {

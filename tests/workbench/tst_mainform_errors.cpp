@@ -16,10 +16,14 @@ class MainFormErrors : public QObject {
   void errorLineLeadsToSourceLine_data();
   void errorLineLeadsToSourceLine();
   void nextAndPreviousError();
+  void nextErrorGoesOnFromTheErrorLastShown_data();
+  void nextErrorGoesOnFromTheErrorLastShown();
   void pass2SaysItSucceeded();
   void listingLineLeadsToSourceLine_data();
   void listingLineLeadsToSourceLine();
   void statusBarShowsCursor();
+  void columnCountsTheCellsATabSpans_data();
+  void columnCountsTheCellsATabSpans();
   void editorShowsLineNumbers();
 };
 
@@ -143,6 +147,47 @@ void MainFormErrors::nextAndPreviousError() {
   QCOMPARE(ui.MessageWindow->textCursor().selectedText(), ErrorLine(3, Ui(Txt::DuplicateLabel) + "FIRST"));
 }
 
+void MainFormErrors::nextErrorGoesOnFromTheErrorLastShown_data() {
+  QTest::addColumn<int>("shown");  // the source line whose error is shown first
+  QTest::addColumn<bool>("byEnter");
+  QTest::addColumn<bool>("backwards");
+  QTest::addColumn<int>("next");  // where F8 (or Shift+F8) goes then
+  // errors.sxe's error lines name lines 3 to 9
+  QTest::newRow("Enter on the first, F8") << 3 << true << false << 4;
+  QTest::newRow("double click on the first, F8") << 3 << false << false << 4;
+  QTest::newRow("Enter on the fourth, F8") << 6 << true << false << 7;
+  QTest::newRow("Enter on the last, F8") << 9 << true << false << 3;
+  QTest::newRow("Enter on the first, Shift+F8") << 3 << true << true << 9;
+  QTest::newRow("double click on the fifth, Shift+F8") << 7 << false << true << 6;
+}
+
+void MainFormErrors::nextErrorGoesOnFromTheErrorLastShown() {
+  QFETCH(int, shown);
+  QFETCH(bool, byEnter);
+  QFETCH(bool, backwards);
+  QFETCH(int, next);
+  MainFormFixture f;
+  MainFormWidgets& ui = f.ui();
+  Open(f, Example("errors.sxe"));
+  QVERIFY(f.ShowActive());
+  QTest::mouseClick(ui.SpeedButton10, Qt::LeftButton);
+  int at = -1;
+  for (QTextBlock b = ui.MessageWindow->document()->firstBlock(); b.isValid() && at < 0; b = b.next())
+    if (b.text().startsWith(ErrorLine(shown, {}))) at = b.blockNumber();
+  QVERIFY2(at >= 0, qPrintable(ui.MessageWindow->toPlainText()));
+  if (byEnter) {
+    ui.MessageWindow->setFocus();
+    ui.MessageWindow->setTextCursor(QTextCursor(ui.MessageWindow->document()->findBlockByNumber(at)));
+    QTest::keyClick(ui.MessageWindow, Qt::Key_Return);
+  } else {
+    QTest::mouseDClick(ui.MessageWindow->viewport(), Qt::LeftButton, {}, CentreOfLine(ui.MessageWindow, at));
+  }
+  CheckSourceLineSelected(ui, shown);
+  QTest::keyClick(ui.EditWindow, Qt::Key_F8, backwards ? Qt::ShiftModifier : Qt::NoModifier);
+  CheckSourceLineSelected(ui, next);
+  QVERIFY(ui.MessageWindow->textCursor().selectedText().startsWith(ErrorLine(next, {})));
+}
+
 void MainFormErrors::pass2SaysItSucceeded() {
   MainFormFixture f;
   MainFormWidgets& ui = f.ui();
@@ -192,14 +237,41 @@ void MainFormErrors::statusBarShowsCursor() {
   QTest::keyClicks(ui.EditWindow, "prog\tstart\t0");
   QTest::keyClick(ui.EditWindow, Qt::Key_Return);
   QTest::keyClicks(ui.EditWindow, "\tlda");
-  QCOMPARE(panels(), QStringList({Ui(Txt::StatusLine) + " 2", Ui(Txt::StatusColumn) + " 5"}));
+  QCOMPARE(panels(), QStringList({Ui(Txt::StatusLine) + " 2", Ui(Txt::StatusColumn) + " 12"}));  // a tab spans 8 cells
   QTest::keyClick(ui.EditWindow, Qt::Key_Up);
   QTest::keyClick(ui.EditWindow, Qt::Key_End);
-  QCOMPARE(panels(), QStringList({Ui(Txt::StatusLine) + " 1", Ui(Txt::StatusColumn) + " 13"}));
+  QCOMPARE(panels(), QStringList({Ui(Txt::StatusLine) + " 1", Ui(Txt::StatusColumn) + " 18"}));
   QTest::mouseClick(
       ui.EditWindow->viewport(), Qt::LeftButton, {},
       ui.EditWindow->cursorRect(QTextCursor(ui.EditWindow->document()->findBlockByNumber(1))).center() + QPoint(1, 0));
   QCOMPARE(panels(), QStringList({Ui(Txt::StatusLine) + " 2", Ui(Txt::StatusColumn) + " 1"}));
+}
+
+void MainFormErrors::columnCountsTheCellsATabSpans_data() {
+  QTest::addColumn<QString>("typed");
+  QTest::addColumn<int>("column");  // "칸:" after typing it at the start of a line
+  QTest::newRow("nothing") << "" << 1;
+  QTest::newRow("one tab") << "\t" << 9;
+  QTest::newRow("label and tab") << "first\t" << 9;
+  QTest::newRow("eight characters and tab") << "bufferab\t" << 17;
+  QTest::newRow("seven characters and tab") << "buffera\t" << 9;
+  QTest::newRow("two tabs and an operation") << "\t\tlda" << 20;
+  QTest::newRow("tab after a space") << "a \tb" << 10;
+}
+
+void MainFormErrors::columnCountsTheCellsATabSpans() {
+  QFETCH(QString, typed);
+  QFETCH(int, column);
+  MainFormFixture f;
+  MainFormWidgets& ui = f.ui();
+  QVERIFY(f.ShowActive());
+  ui.EditWindow->setFocus();
+  QTest::keyClicks(ui.EditWindow, "x");
+  QTest::keyClick(ui.EditWindow, Qt::Key_Return);
+  QTest::keyClicks(ui.EditWindow, typed);
+  QCOMPARE(ui.StatusPanels[2]->text(), Ui(Txt::StatusColumn) + " " + QString::number(column));
+  QTest::keyClick(ui.EditWindow, Qt::Key_Home);
+  QCOMPARE(ui.StatusPanels[2]->text(), Ui(Txt::StatusColumn) + " 1");
 }
 
 // The numbers are drawn over the strip beside the editor, which itself stays empty: a picture of
