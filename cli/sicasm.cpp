@@ -13,6 +13,7 @@
 #include "BuiltinOpTable.h"
 #include "ConversionError.h"
 #include "HugePages.h"
+#include "MacroProcessor.h"
 #include "OpTableFile.h"
 #include "Platform.h"
 #include "SourceEncoding.h"
@@ -24,7 +25,11 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: sicasm [--optable FILE] [--listing FILE] [--trace FILE] [-o FILE] SOURCE\n"
-    "Assembles a SIC/XE source with the two passes of the workbench.\n"
+    "       sicasm [--optable FILE] --expand SOURCE\n"
+    "Assembles a SIC/XE source with the two passes of the workbench; a source that defines\n"
+    "macros is expanded first, and pass 1 reads the expansion.\n"
+    "  --expand        write the expanded source to standard output and stop (errors of the\n"
+    "                  macro processor go to standard error)\n"
     "  --optable FILE  operation table to use (default: OPTABLE.tab in the current directory,\n"
     "                  else the built-in table, the same as examples/OPTABLE.tab)\n"
     "  --listing FILE  also write the listing to FILE (also when the source has errors)\n"
@@ -46,6 +51,7 @@ class TerminalPlatform : public Platform {
 
 struct Options {
   std::string optable, listing, trace, object, source;
+  bool expand = false;
 };
 
 // False (after a message) when the command line is not understood; `exit` then holds the status.
@@ -58,6 +64,10 @@ bool ParseOptions(int argc, char** argv, Options& o, int& exit) {
       std::cout << kUsage;
       exit = 0;
       return false;
+    }
+    if (arg == "--expand") {
+      o.expand = true;
+      continue;
     }
     std::string* value = arg == "--optable"   ? &o.optable
                          : arg == "--listing" ? &o.listing
@@ -151,6 +161,18 @@ bool WriteStandardOutput(const std::string& text) {
   return ok;
 }
 
+// --expand: the source as pass 1 would read it (itself when it defines no macro), in the source's
+// encoding; the processor's errors as sicasm reports the passes'.
+int PrintExpansion(const Options& o, Workspace& ws, bool utf8) {
+  ws.ErrorCount = 0;
+  ws.MessageWindow.Clear();
+  const TextBuffer& expanded = ExpandMacros(ws) ? ws.Macro.Expanded : ws.EditWindow;
+  PrintLog(o.source, ws);
+  const std::string text = LinesText(expanded);
+  if (!WriteStandardOutput(utf8 ? Cp949ToUtf8Lenient(text) : text)) return 2;
+  return ws.ErrorCount == 0 ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -190,6 +212,7 @@ int main(int argc, char** argv) {
   // The file's bytes live on in EditWindow; another copy would only raise the peak.
   std::string().swap(text);
   ws.Monitoring = !o.trace.empty();
+  if (o.expand) return PrintExpansion(o, ws, utf8);
 
   // Pass 2 starts new message and monitoring logs, so pass 1's are taken when it ends.
   std::string trace;
