@@ -65,6 +65,7 @@ CORE_TEXTS = [
     ("ExpansionTooLarge", "매크로 확장이 너무 큽니다 : "),
     ("UndefinedSetSymbol", "정의되지 않은 SET 심볼 : "),
     ("OutsideMacro", "매크로 정의 밖에서는 쓸 수 없습니다 : "),
+    ("GeneratedByLine", "번 라인의 매크로"),
     # table titles
     ("SymTitleLabel", "LABEL"),
     ("TitleAddress", "주소"),

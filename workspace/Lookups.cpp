@@ -77,6 +77,12 @@ int SourceLineNumber(const Workspace& ws) {
   return map[static_cast<std::size_t>(ws.SrcLineNo)] + 1;
 }
 
+bool IsGeneratedLine(const Workspace& ws, std::int32_t index) {
+  const std::vector<std::int32_t>& map = ws.Macro.SourceLine;
+  if (index <= 0 || static_cast<std::size_t>(index) >= map.size()) return false;
+  return map[static_cast<std::size_t>(index)] == map[static_cast<std::size_t>(index) - 1];
+}
+
 void ReportError(Workspace& ws, std::string_view message) {
   bool cut = false;
   std::string line(Txt::ErrorPrefix);
