@@ -1,5 +1,6 @@
 #include "MacroProcessor.h"
 
+#include <array>
 #include <deque>
 #include <string>
 #include <unordered_map>
@@ -38,7 +39,14 @@ class Processor {
  public:
   explicit Processor(Workspace& ws) : ws_(ws), tables_(ws.Macro) {}
 
+  void NoteInitial(char c) {
+    const char upper = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+    initials_[static_cast<unsigned char>(upper)] = true;
+    initials_[static_cast<unsigned char>(upper >= 'A' && upper <= 'Z' ? upper - 'A' + 'a' : upper)] = true;
+  }
+
   void Run() {
+    NoteInitial('M');  // MACRO
     const std::size_t lines = ws_.EditWindow.Count();
     tables_.Expanded.Reserve(lines + lines / 4, ws_.EditWindow.ByteSize() + lines * 4);
     map_.reserve(lines + lines / 4);
@@ -83,8 +91,34 @@ class Processor {
     map_.push_back(ws_.SrcLineNo);
   }
 
+  // Whether a field, in capitals, is MACRO or a macro's name.
+  bool NamesMacro(std::string_view field) {
+    // Most fields are ruled out by their first letter before any lookup.
+    if (field.empty() || field.size() > 64 || !initials_[static_cast<unsigned char>(field[0])]) return false;
+    scratch_.assign(field);
+    for (char& c : scratch_)
+      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return scratch_ == "MACRO" || byName_.count(scratch_) != 0;
+  }
+
+  // A line can concern the processor only when one of its first two fields is MACRO or a macro's
+  // name: every other line outside a definition goes out as it is, without asking the operation
+  // table how its fields split.
+  bool PassesThrough(std::string_view raw) {
+    if (collecting_) return false;
+    const std::string_view t = macro_detail::TrimmedText(raw);
+    if (t.empty() || t[0] == '.') return true;
+    std::string_view rest, after;
+    const std::string_view first = macro_detail::FirstField(t, rest);
+    return !NamesMacro(first) && !NamesMacro(macro_detail::FirstField(rest, after));
+  }
+
   // One line of the source, or one line an expansion generated, at the given depth of expansion.
   void ProcessLine(std::string_view raw, int depth) {
+    if (PassesThrough(raw)) {
+      Emit(raw);
+      return;
+    }
     const MacroLineFields f = Split(raw);
     if (collecting_) {
       Collect(raw, f);
@@ -169,6 +203,7 @@ class Processor {
     tables_.NAMTAB.SetCell(1, row, ToDecText(current_.firstRow));
     tables_.NAMTAB.SetCell(2, row, ToDecText(current_.lastRow));
     byName_.emplace(UpperCase(current_.name), static_cast<int>(defs_.size()));
+    NoteInitial(current_.name[0]);
     defs_.push_back(std::move(current_));
   }
 
@@ -431,6 +466,8 @@ class Processor {
   bool lineStopped_ = false;  // a limit ended the current source line's expansion
   bool stopped_ = false;      // the expanded source reached its size limit
   std::size_t outBytes_ = 0;
+  std::string scratch_;
+  std::array<bool, 256> initials_{};  // the first letters (either case) of MACRO and the macros' names
 };
 
 // Case-insensitive search for "MACRO" in a line.
