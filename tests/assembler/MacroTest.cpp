@@ -215,6 +215,8 @@ TEST_F(MacroTest, ErrorsStandOnTheirSourceLines) {
       {"pass 2 too, behind literal lines",
        "P START 0\nM MACRO &A\n LDA &A\n MEND\n LDA =C'A'\n LTORG\n M NOWHERE\n END\n",
        {Err(7, "NOWHERE", Txt::Undefined)}},
+      {"the end of the pass names the line after the source's last",
+       "M MACRO\n RESB 32\n MEND\nP START FFFF0\n USE B\n M\n", {Err(7, Txt::MemoryOverflow, "100010")}},
   };
   for (const ErrorCase& c : cases) {
     SCOPED_TRACE(c.what);
