@@ -8,8 +8,6 @@
 
 namespace {
 
-bool NameChar(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_'; }
-
 void ReportAt(Workspace& ws, std::int32_t line, std::string_view message, std::string_view subject) {
   const std::int32_t saved = ws.SrcLineNo;
   ws.SrcLineNo = line;
@@ -31,7 +29,7 @@ std::string PositionalText(std::string_view line, const std::vector<MacroParamet
     }
     if (c == '&') {
       std::size_t end = i + 1;
-      while (end < line.size() && NameChar(line[end])) ++end;
+      while (end < line.size() && IsMacroNameChar(line[end])) ++end;
       const std::string_view name = line.substr(i, end - i);
       const auto p =
           std::find_if(parameters.begin(), parameters.end(), [&](const MacroParameter& q) { return q.name == name; });

@@ -38,6 +38,11 @@ std::vector<std::string> SplitMacroList(std::string_view text);
 /// text a list of none.
 std::vector<std::string> ListItems(std::string_view value);
 
+/// Whether a character may stand in the name of a parameter or SET symbol after its "&".
+inline bool IsMacroNameChar(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+}
+
 /// A name as macro names are compared: in capitals.
 std::string UpperCase(std::string_view text);
 

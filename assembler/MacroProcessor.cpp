@@ -1,5 +1,6 @@
 #include "MacroProcessor.h"
 
+#include <array>
 #include <deque>
 #include <string>
 #include <unordered_map>
@@ -12,6 +13,7 @@
 #include "MacroDefinition.h"
 #include "MacroExpression.h"
 #include "MacroFields.h"
+#include "MacroSubstitution.h"
 #include "SourceReader.h"
 #include "Texts.h"
 #include "Workspace.h"
@@ -22,23 +24,18 @@ constexpr int kMaxDepth = 100;              // expansions inside expansions
 constexpr int kMaxWhileRounds = 65536;      // rounds of one WHILE
 constexpr long kMaxRowsPerLine = 1L << 24;  // body rows one source line may run, however nested
 
-bool NameChar(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_'; }
-bool Digit(char c) { return c >= '0' && c <= '9'; }
-
-// What one expansion knows: its macro, its arguments (one per parameter) and its SET symbols.
-struct Frame {
-  const MacroDefinition& macro;
-  std::vector<std::string> args;
-  std::vector<std::pair<std::string, std::string>> sets;
-  std::string unique;  // the letters that follow "$" in this expansion's labels
-  bool undefinedReported = false;
-};
-
 class Processor {
  public:
   explicit Processor(Workspace& ws) : ws_(ws), tables_(ws.Macro) {}
 
+  void NoteInitial(char c) {
+    const char upper = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+    initials_[static_cast<unsigned char>(upper)] = true;
+    initials_[static_cast<unsigned char>(upper >= 'A' && upper <= 'Z' ? upper - 'A' + 'a' : upper)] = true;
+  }
+
   void Run() {
+    NoteInitial('M');  // MACRO
     const std::size_t lines = ws_.EditWindow.Count();
     tables_.Expanded.Reserve(lines + lines / 4, ws_.EditWindow.ByteSize() + lines * 4);
     map_.reserve(lines + lines / 4);
@@ -83,8 +80,34 @@ class Processor {
     map_.push_back(ws_.SrcLineNo);
   }
 
+  // Whether a field, in capitals, is MACRO or a macro's name.
+  bool NamesMacro(std::string_view field) {
+    // Most fields are ruled out by their first letter before any lookup.
+    if (field.empty() || field.size() > 64 || !initials_[static_cast<unsigned char>(field[0])]) return false;
+    scratch_.assign(field);
+    for (char& c : scratch_)
+      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return scratch_ == "MACRO" || byName_.count(scratch_) != 0;
+  }
+
+  // A line can concern the processor only when one of its first two fields is MACRO or a macro's
+  // name: every other line outside a definition goes out as it is, without asking the operation
+  // table how its fields split.
+  bool PassesThrough(std::string_view raw) {
+    if (collecting_) return false;
+    const std::string_view t = macro_detail::TrimmedText(raw);
+    if (t.empty() || t[0] == '.') return true;
+    std::string_view rest, after;
+    const std::string_view first = macro_detail::FirstField(t, rest);
+    return !NamesMacro(first) && !NamesMacro(macro_detail::FirstField(rest, after));
+  }
+
   // One line of the source, or one line an expansion generated, at the given depth of expansion.
   void ProcessLine(std::string_view raw, int depth) {
+    if (PassesThrough(raw)) {
+      Emit(raw);
+      return;
+    }
     const MacroLineFields f = Split(raw);
     if (collecting_) {
       Collect(raw, f);
@@ -124,7 +147,7 @@ class Processor {
       p.keyword = eq != std::string::npos;
       if (p.keyword) p.byDefault = item.substr(eq + 1);
       bool valid = p.name.size() > 1 && p.name[0] == '&';
-      for (std::size_t i = 1; valid && i < p.name.size(); ++i) valid = NameChar(p.name[i]);
+      for (std::size_t i = 1; valid && i < p.name.size(); ++i) valid = IsMacroNameChar(p.name[i]);
       if (!valid) {
         Report(Txt::BadMacroParameter, item);
         keep_ = false;
@@ -169,6 +192,7 @@ class Processor {
     tables_.NAMTAB.SetCell(1, row, ToDecText(current_.firstRow));
     tables_.NAMTAB.SetCell(2, row, ToDecText(current_.lastRow));
     byName_.emplace(UpperCase(current_.name), static_cast<int>(defs_.size()));
+    NoteInitial(current_.name[0]);
     defs_.push_back(std::move(current_));
   }
 
@@ -183,7 +207,7 @@ class Processor {
     std::size_t positional = 0;
     for (const std::string& item : SplitMacroList(operand)) {
       std::size_t nameEnd = item[0] == '&' ? 1 : 0;
-      while (nameEnd < item.size() && NameChar(item[nameEnd])) ++nameEnd;
+      while (nameEnd < item.size() && IsMacroNameChar(item[nameEnd])) ++nameEnd;
       const bool keyworded = nameEnd < item.size() && item[nameEnd] == '=' && nameEnd > (item[0] == '&' ? 1u : 0u) &&
                              (item[0] == '&' || anyKeyword);
       if (keyworded) {
@@ -246,7 +270,7 @@ class Processor {
       lineStopped_ = true;
       return;
     }
-    Frame frame{macro, {}, {}, NextUnique()};
+    MacroFrame frame{{}, {}, NextUnique()};
     if (!BindArguments(macro, f.operand, frame.args)) return;
     ShowArguments(macro, frame.args);
     if (!macro.usable) return;
@@ -262,13 +286,13 @@ class Processor {
       }
       const MacroBodyRow& row = macro.body[static_cast<std::size_t>(pc)];
       if (row.nested) {
-        ProcessLine(Substitute(row.text, frame, false), depth);
+        ProcessLine(SubstituteMacroText(ws_, row.text, frame, false), depth);
         ++pc;
         continue;
       }
       switch (row.op) {
         case MacroOp::Set: {
-          const std::string value = SetValue(Substitute(row.operand, frame, true));
+          const std::string value = SetValue(SubstituteMacroText(ws_, row.operand, frame, true));
           for (auto& [name, held] : frame.sets)
             if (name == row.label) held = value;
           ++pc;
@@ -293,7 +317,7 @@ class Processor {
         case MacroOp::EndW: pc = row.jump; break;
         case MacroOp::EndIf: ++pc; break;
         default: {
-          std::string text = Substitute(row.text, frame, true);
+          std::string text = SubstituteMacroText(ws_, row.text, frame, true);
           if (!label.empty()) AttachLabel(text, label, depth);
           ProcessLine(text, depth);
           ++pc;
@@ -320,95 +344,13 @@ class Processor {
     label.clear();
   }
 
-  bool Holds(const MacroBodyRow& row, Frame& frame) {
-    const MacroOperandValue value = [&](std::string_view written) { return Substitute(written, frame, true); };
+  bool Holds(const MacroBodyRow& row, MacroFrame& frame) {
+    const MacroOperandValue value = [&](std::string_view written) {
+      return SubstituteMacroText(ws_, written, frame, true);
+    };
     const std::optional<bool> holds = ConditionHolds(row.operand, value);
-    if (!holds) Report(Txt::BadExpression, Substitute(row.operand, frame, false));
+    if (!holds) Report(Txt::BadExpression, SubstituteMacroText(ws_, row.operand, frame, false));
     return holds.value_or(false);
-  }
-
-  // The parameters (?n, ?n[index]) replaced by their arguments and, when `full`, also the SET
-  // symbols by their values, %NITEMS(list) by its count and $ labels made unique; "->" right after
-  // a replaced name is dropped (concatenation). Rows of nested definitions are not `full`: their
-  // own & names and $ labels belong to the expansion of the macro they define.
-  std::string Substitute(std::string_view text, Frame& frame, bool full) {
-    std::string out;
-    out.reserve(text.size() + 16);
-    bool quoted = false;
-    for (std::size_t i = 0; i < text.size();) {
-      const char c = text[i];
-      bool replaced = false;
-      if (c == '?' && i + 1 < text.size() && text[i + 1] == '?') {
-        out += '?';
-        i += 2;
-        continue;
-      }
-      if (c == '?' && i + 1 < text.size() && Digit(text[i + 1])) {
-        std::size_t end = i + 1;
-        std::size_t n = 0;
-        while (end < text.size() && Digit(text[end])) n = n * 10 + static_cast<std::size_t>(text[end++] - '0');
-        std::string value = n >= 1 && n <= frame.args.size() ? frame.args[n - 1] : std::string();
-        i = end;
-        if (full && i < text.size() && text[i] == '[') {
-          const std::size_t close = Matching(text, i, '[', ']');
-          const std::string index = Substitute(text.substr(i + 1, close - i - 1), frame, true);
-          const std::vector<std::string> items = ListItems(value);
-          const std::optional<std::int64_t> k = ArithmeticValue(index);
-          value = k && *k >= 1 && static_cast<std::size_t>(*k) <= items.size() ? items[static_cast<std::size_t>(*k - 1)]
-                                                                               : std::string();
-          i = close < text.size() ? close + 1 : close;
-        }
-        out += value;
-        replaced = true;
-      } else if (full && c == '&' && i + 1 < text.size() && NameChar(text[i + 1])) {
-        std::size_t end = i + 1;
-        while (end < text.size() && NameChar(text[end])) ++end;
-        const std::string_view name = text.substr(i, end - i);
-        bool found = false;
-        for (const auto& [symbol, held] : frame.sets)
-          if (symbol == name) {
-            out += held;
-            found = true;
-            break;
-          }
-        if (!found && !frame.undefinedReported) {
-          frame.undefinedReported = true;
-          Report(Txt::UndefinedSetSymbol, name);
-        }
-        i = end;
-        replaced = true;
-      } else if (full && c == '%' && UpperCase(text.substr(i, 8)) == "%NITEMS(") {
-        const std::size_t open = i + 7;
-        const std::size_t close = Matching(text, open, '(', ')');
-        const std::string list = Substitute(text.substr(open + 1, close - open - 1), frame, true);
-        out += std::to_string(ListItems(macro_detail::TrimmedText(list)).size());
-        i = close < text.size() ? close + 1 : close;
-        replaced = true;
-      } else if (full && !quoted && c == '$' && i + 1 < text.size() && NameChar(text[i + 1])) {
-        out += '$';
-        out += frame.unique;
-        ++i;
-        continue;
-      }
-      if (replaced) {
-        if (text.substr(i, 2) == "->") i += 2;
-        continue;
-      }
-      if (c == '\'') quoted = !quoted;
-      out += c;
-      ++i;
-    }
-    return out;
-  }
-
-  // The position of the bracket that closes the one at `open`; the text's length when none does.
-  static std::size_t Matching(std::string_view text, std::size_t open, char opening, char closing) {
-    int depth = 0;
-    for (std::size_t i = open; i < text.size(); ++i) {
-      if (text[i] == opening) ++depth;
-      if (text[i] == closing && --depth == 0) return i;
-    }
-    return text.size();
   }
 
   Workspace& ws_;
@@ -431,6 +373,8 @@ class Processor {
   bool lineStopped_ = false;  // a limit ended the current source line's expansion
   bool stopped_ = false;      // the expanded source reached its size limit
   std::size_t outBytes_ = 0;
+  std::string scratch_;
+  std::array<bool, 256> initials_{};  // the first letters (either case) of MACRO and the macros' names
 };
 
 // Case-insensitive search for "MACRO" in a line.

@@ -104,7 +104,11 @@ void AssemblePass2(Workspace& ws) {
           case Pass2Outcome::Assembled:
             assembled = true;
             line.assign(st.listed).append("\t").append(raw).append(static_cast<std::size_t>(tabs), '\t');
-            ws.ListWindow.Append(line.append(ws.CurObjCode));
+            line.append(ws.CurObjCode);
+            // A line a macro generated names the source line of its invocation.
+            if (IsGeneratedLine(ws, ws.SrcLineNo))
+              line.append("\t").append(ToDecText(SourceLineNumber(ws))).append(Txt::GeneratedByLine);
+            ws.ListWindow.Append(line);
             if (ws.Monitoring) {
               line.assign("  ").append(ws.LocCtr).append("  ").append(ws.CurObjCode).append("\t").append(st.TextCode);
               ws.Memo2.Append(line);

@@ -1,5 +1,5 @@
 // gensource: writes a SIC/XE source of exactly N lines that assembles without an error.
-//   gensource [--fit] [--structured] N [FILE]      (standard output without FILE; N at least 100)
+//   gensource [--fit] [--structured] [--macros M] N [FILE]   (standard output without FILE; N at least 100)
 //
 // The program is a header, blocks of about 200 lines and END. A block has its own labels (Q<k>L<i>),
 // so that every reference stays inside it and within PC-relative reach: instructions of all four
@@ -15,6 +15,10 @@
 // With --structured every block but the first is a control section of its own (CSECT, EXTREF of
 // the subroutine, which the header offers with EXTDEF), and its data and literals go to a program
 // block of their own (USE DATA ... USE).
+//
+// With --macros M the header defines a macro (positional and keyword parameters, $ labels, IF)
+// and M of the comment lines, spread over the blocks, become invocations of it on the block's
+// words; the source still has N lines, and its expansion about six more per invocation.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -24,6 +28,21 @@ namespace {
 
 constexpr long kBlockLines = 200;
 constexpr long kHeaderLines = 5;  // START, comment, FIRST, SUBR, RETADR
+
+// The macro --macros invokes: ten lines, six generated per invocation.
+constexpr const char* kMacroLines[] = {
+    "BUMP     MACRO   &WORD,&PTR,&STEP=1",
+    "$TOP     LDA     &WORD",
+    "         IF      (&STEP NE 0)",
+    "         ADD     #&STEP",
+    "         ENDIF",
+    "         STA     &WORD",
+    "         LDX     @&PTR",
+    "         COMP    #100",
+    "         JLT     $TOP",
+    "         MEND",
+};
+constexpr long kMacroLineCount = sizeof kMacroLines / sizeof kMacroLines[0];
 constexpr long kEndLines = 1;
 
 std::string Hex6(long v) {
@@ -60,7 +79,8 @@ class Writer {
 // The lines a block spends on its comment, its data and LTORG; the rest are instructions.
 long FixedLines(bool based, bool structured) { return 1 + 9 + (based ? 3 : 0) + (structured ? 4 : 0); }
 
-void WriteBlock(Writer& w, long k, long lines, bool fit, bool structured) {
+// `invocations`: how many of the block's comment lines become invocations of the macro.
+void WriteBlock(Writer& w, long k, long lines, bool fit, bool structured, long invocations) {
   const std::string q = std::string("Q") + std::to_string(k);
   const bool based = k % (fit ? 100 : 10) == 5;
   const long count = lines - FixedLines(based, structured);  // instruction slots, comments included
@@ -101,6 +121,9 @@ void WriteBlock(Writer& w, long k, long lines, bool fit, bool structured) {
         w.Line(l, "EQU", "*");
       } else if (i % 6 == 3) {
         w.Line(q + "K" + std::to_string(i), "EQU", std::to_string(i));
+      } else if (invocations > 0) {
+        --invocations;
+        w.Line("", "BUMP", q + "W1," + q + "P" + (i % 2 ? ",&STEP=2" : ""));
       } else {
         w.Raw(".        note " + std::to_string(i));
       }
@@ -122,7 +145,14 @@ void WriteBlock(Writer& w, long k, long lines, bool fit, bool structured) {
       case 12: w.Line(l, "LDX", std::string("@") + q + "P"); break;
       case 13: w.Line(l, "COMP", litX); break;
       case 14: w.Line(l, "RMO", "A,B"); break;
-      case 15: w.Raw(".        compare and branch"); break;
+      case 15:
+        if (invocations > 0) {
+          --invocations;
+          w.Line("", "BUMP", q + "W1," + q + "P");
+        } else {
+          w.Raw(".        compare and branch");
+        }
+        break;
       case 16: w.Line(l, "+LDT", std::string("#") + q + "N"); break;
       case 17: w.Line(l, "SHIFTL", "T,2"); break;
       case 18: w.Line(l, "J", forward(i)); break;
@@ -159,19 +189,24 @@ void WriteBlock(Writer& w, long k, long lines, bool fit, bool structured) {
 
 int main(int argc, char** argv) {
   bool fit = false, structured = false;
+  long macros = 0;
   for (; argc >= 2 && argv[1][0] == '-' && argv[1][1] == '-'; --argc, ++argv) {
     const std::string option = argv[1];
     if (option == "--fit") {
       fit = true;
     } else if (option == "--structured") {
       structured = true;
+    } else if (option == "--macros" && argc >= 3) {
+      macros = std::strtol(argv[2], nullptr, 10);
+      --argc;
+      ++argv;
     } else {
       break;
     }
   }
   const long n = argc >= 2 ? std::strtol(argv[1], nullptr, 10) : 0;
   if (argc < 2 || argc > 3 || n < 100) {
-    std::fprintf(stderr, "usage: gensource [--fit] [--structured] N [FILE]   (N lines, at least 100)\n");
+    std::fprintf(stderr, "usage: gensource [--fit] [--structured] [--macros M] N [FILE]   (N lines, at least 100)\n");
     return 2;
   }
   std::FILE* out = argc == 3 ? std::fopen(argv[2], "w") : stdout;
@@ -189,10 +224,15 @@ int main(int argc, char** argv) {
   w.Line("FIRST", "STL", "RETADR");
   w.Line("LIBRTN", "RSUB");
   w.Line("RETADR", "RESW", "1");
+  if (macros > 0)
+    for (const char* line : kMacroLines) w.Raw(line);
   // Block sizes as even as possible, each near kBlockLines and never below 100.
-  const long body = n - kHeaderLines - kEndLines;
+  const long body = n - kHeaderLines - kEndLines - (macros > 0 ? kMacroLineCount : 0);
   const long blocks = body / kBlockLines > 0 ? body / kBlockLines : 1;
-  for (long k = 0; k < blocks; ++k) WriteBlock(w, k, body / blocks + (k < body % blocks ? 1 : 0), fit, structured);
+  for (long k = 0; k < blocks; ++k) {
+    const long invocations = macros / blocks + (k < macros % blocks ? 1 : 0);
+    WriteBlock(w, k, body / blocks + (k < body % blocks ? 1 : 0), fit, structured, invocations);
+  }
   w.Line("", "END", "FIRST");
   if (w.lines() != n) std::fprintf(stderr, "gensource: wrote %ld lines, not %ld\n", w.lines(), n);
   if (std::fclose(out) != 0) {

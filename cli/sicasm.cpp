@@ -17,6 +17,7 @@
 #include "EndingSignals.h"
 #include "Explain.h"
 #include "HugePages.h"
+#include "MacroProcessor.h"
 #include "OpTableFile.h"
 #include "OutputFile.h"
 #include "Platform.h"
@@ -30,7 +31,11 @@ namespace {
 constexpr const char* kUsage =
     "usage: sicasm [--sic] [--explain LINE] [--optable FILE] [--listing FILE] [--trace FILE] [-o FILE]\n"
     "              SOURCE\n"
-    "Assembles a SIC/XE source with the two passes of the workbench.\n"
+    "       sicasm [--optable FILE] --expand SOURCE\n"
+    "Assembles a SIC/XE source with the two passes of the workbench; a source that defines\n"
+    "macros is expanded first, and pass 1 reads the expansion.\n"
+    "  --expand        write the expanded source to standard output and stop (errors of the\n"
+    "                  macro processor go to standard error)\n"
     "  --explain LINE  print, instead of the object program, why source line LINE became what it\n"
     "                  became: operation code and format, n i x b p e, target, the PC or base and\n"
     "                  displacement and why the other addressing was refused, M records, literal\n"
@@ -65,6 +70,7 @@ struct Options {
   std::string optable, listing, trace, object, source;
   bool sic = false;
   std::int32_t explain = 0;  ///< the source line to explain; 0: none
+  bool expand = false;
 };
 
 // A line number of the source: decimal digits, 1 or more.
@@ -99,6 +105,10 @@ bool ParseOptions(int argc, char** argv, Options& o, int& exit) {
         return false;
       }
       ++i;
+      continue;
+    }
+    if (arg == "--expand") {
+      o.expand = true;
       continue;
     }
     std::string* value = arg == "--optable"   ? &o.optable
@@ -228,6 +238,18 @@ bool OutputsAreOwnFiles(const Options& o) {
   return true;
 }
 
+// --expand: the source as pass 1 would read it (itself when it defines no macro), in the source's
+// encoding; the processor's errors as sicasm reports the passes'.
+int PrintExpansion(const Options& o, Workspace& ws, bool utf8) {
+  ws.ErrorCount = 0;
+  ws.MessageWindow.Clear();
+  const TextBuffer& expanded = ExpandMacros(ws) ? ws.Macro.Expanded : ws.EditWindow;
+  PrintLog(o.source, ws);
+  const std::string text = LinesText(expanded);
+  if (!WriteStandardOutput(utf8 ? Cp949ToUtf8Lenient(text) : text)) return 2;
+  return ws.ErrorCount == 0 ? 0 : 1;
+}
+
 }  // namespace
 
 // The run after the command line was accepted: the exit status. writingObject tells whether the
@@ -283,6 +305,7 @@ static int Assemble(const Options& o, bool& writingObject) {
   std::string().swap(text);
   ws.Monitoring = !o.trace.empty();
   ws.SicMode = o.sic;
+  if (o.expand) return PrintExpansion(o, ws, utf8);
 
   // Pass 2 starts new message and monitoring logs, so pass 1's are taken when it ends.
   std::string trace;

@@ -72,6 +72,7 @@ CORE_TEXTS = [
     ("ReferencedAndDefined", "EXTREF 이름을 같은 섹션에서 정의할 수 없습니다 : "),
     ("OrgBeforeStart", "ORG가 섹션의 시작 주소보다 앞입니다 : "),
     ("BadOperand", "잘못된 피연산자 : "),
+    ("GeneratedByLine", "번 라인의 매크로"),
     # table titles
     ("SymTitleLabel", "LABEL"),
     ("TitleAddress", "주소"),

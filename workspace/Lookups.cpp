@@ -84,8 +84,17 @@ std::string_view ShortMessage(std::string_view message, bool& cut) {
 
 int SourceLineNumber(const Workspace& ws) {
   const std::vector<std::int32_t>& map = ws.Macro.SourceLine;
-  if (ws.SrcLineNo < 0 || static_cast<std::size_t>(ws.SrcLineNo) >= map.size()) return ws.SrcLineNo + 1;
-  return map[static_cast<std::size_t>(ws.SrcLineNo)] + 1;
+  if (map.empty() || ws.SrcLineNo < 0) return ws.SrcLineNo + 1;
+  const auto index = static_cast<std::size_t>(ws.SrcLineNo);
+  if (index < map.size()) return map[index] + 1;
+  // Past the expansion's last line (the end of a pass): as far past the source's last line.
+  return static_cast<int>(ws.EditWindow.Count() + (index - map.size())) + 1;
+}
+
+bool IsGeneratedLine(const Workspace& ws, std::int32_t index) {
+  const std::vector<std::int32_t>& map = ws.Macro.SourceLine;
+  if (index <= 0 || static_cast<std::size_t>(index) >= map.size()) return false;
+  return map[static_cast<std::size_t>(index)] == map[static_cast<std::size_t>(index) - 1];
 }
 
 void ReportError(Workspace& ws, std::string_view message) {

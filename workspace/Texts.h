@@ -120,6 +120,8 @@ inline constexpr std::string_view ReferencedAndDefined = "EXTREF \xC0\xCC\xB8\xA
 inline constexpr std::string_view OrgBeforeStart = "ORG\xB0\xA1 \xBC\xBD\xBC\xC7\xC0\xC7 \xBD\xC3\xC0\xDB \xC1\xD6\xBC\xD2\xBA\xB8\xB4\xD9 \xBE\xD5\xC0\xD4\xB4\xCF\xB4\xD9 : ";
 // 잘못된 피연산자 : 
 inline constexpr std::string_view BadOperand = "\xC0\xDF\xB8\xF8\xB5\xC8 \xC7\xC7\xBF\xAC\xBB\xEA\xC0\xDA : ";
+// 번 라인의 매크로
+inline constexpr std::string_view GeneratedByLine = "\xB9\xF8 \xB6\xF3\xC0\xCE\xC0\xC7 \xB8\xC5\xC5\xA9\xB7\xCE";
 // LABEL
 inline constexpr std::string_view SymTitleLabel = "LABEL";
 // 주소

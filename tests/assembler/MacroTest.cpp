@@ -148,6 +148,20 @@ TEST_F(MacroTest, TablesShowDefinitionsAndTheLastInvocationsArguments) {
   EXPECT_EQ(ws.Macro.SourceLine, (std::vector<std::int32_t>{6, 6}));
 }
 
+TEST_F(MacroTest, ListingNamesTheInvocationOfEachGeneratedLine) {
+  Assemble("P START 0\nM MACRO &A\n LDA &A\n STA &A\n MEND\nGO M VAL\nVAL WORD 1\n END\n");
+  ASSERT_EQ(errors, Strings{});
+  const std::string from6 = "\t6" + std::string(Txt::GeneratedByLine);
+  Strings marked, unmarked;
+  for (const std::string& line : Lines(ws.ListWindow)) {
+    const bool generated =
+        line.size() > from6.size() && line.compare(line.size() - from6.size(), from6.size(), from6) == 0;
+    (generated ? marked : unmarked).push_back(line.substr(0, generated ? line.size() - from6.size() : line.size()));
+  }
+  EXPECT_EQ(marked, (Strings{"0000\tGO LDA VAL\t\t\t032003", "0003\t STA VAL\t\t\t0F2000"}));
+  EXPECT_EQ(unmarked, (Strings{"0000 \tP START 0", "\t.GO M VAL", "0006\tVAL WORD 1\t\t\t000001", "\t END"}));
+}
+
 TEST_F(MacroTest, ASourceWithoutMacroIsLeftAsItIs) {
   Expand(" LDA X\n. MACROS ARE NOT USED HERE\n");
   EXPECT_TRUE(ws.Macro.Active);  // the word alone wakes the processor, which changes nothing
@@ -201,6 +215,8 @@ TEST_F(MacroTest, ErrorsStandOnTheirSourceLines) {
       {"pass 2 too, behind literal lines",
        "P START 0\nM MACRO &A\n LDA &A\n MEND\n LDA =C'A'\n LTORG\n M NOWHERE\n END\n",
        {Err(7, "NOWHERE", Txt::Undefined)}},
+      {"the end of the pass names the line after the source's last",
+       "M MACRO\n RESB 32\n MEND\nP START FFFF0\n USE B\n M\n", {Err(7, Txt::MemoryOverflow, "100010")}},
   };
   for (const ErrorCase& c : cases) {
     SCOPED_TRACE(c.what);

@@ -211,4 +211,24 @@ TEST_F(Sicasm, InputThatIsNotASourceEndsWithAMessage) {
   }
 }
 
+TEST_F(Sicasm, ExpandPrintsTheExpandedSourceAndStops) {
+  const std::string source = "P START 0\nM MACRO &A\n LDA &A\n MEND\nL M =C'아'\n END\n";
+  Outcome r = Assemble(source, "--expand");
+  EXPECT_EQ(r.status, 0) << r.err;
+  // The source was UTF-8, and so is what is printed.
+  EXPECT_EQ(r.out, "P START 0\n.L M =C'아'\nL LDA =C'아'\n END\n");
+  EXPECT_EQ(r.err, "");
+
+  // The processor's errors as the passes' are reported; no object program.
+  r = Assemble("M MACRO &A\n MEND\n M 1,2\n", "--expand");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, ". M 1,2\n");
+  EXPECT_EQ(r.err, "prog.sxe:3: 인자가 너무 많습니다 : M\n");
+
+  // Without --expand the expansion is assembled: the error names the invocation's line.
+  r = Assemble("P START 0\nM MACRO &A\n LDA &A\n MEND\n M NOWHERE\n END\n");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("prog.sxe:5: NOWHERE"), std::string::npos) << r.err;
+}
+
 }  // namespace
