@@ -9,11 +9,13 @@
 #include "Encode.h"
 #include "ExpressionSteps.h"
 #include "Fields.h"
+#include "ForwardReferences.h"
 #include "HexText.h"
 #include "Lookups.h"
 #include "OperandLexer.h"
 #include "OperationForm.h"
 #include "Pass1Layout.h"
+#include "SourceEncoding.h"
 #include "StatementRecording.h"
 #include "SymbolValues.h"
 #include "Texts.h"
@@ -57,6 +59,9 @@ bool CheckStatement(Workspace& ws, const OperationForm& form) {
   if (form.extended && HasNoExtendedForm(ws, form.row)) return Abandon(ws, Txt::NoExtendedForm, op);
   if (ws.CurOperand.empty() && NeedsOperand(ws, op)) return Abandon(ws, op, Txt::MissingOperand);
   if (form.extended && !ExtendedNumberFits(ws.CurOperand)) return Abandon(ws, Txt::OperandOutOfRange, ws.CurOperand);
+  // An operand becomes object code or names what does: a character the code page lacks has no
+  // place in it (a comment keeps one).
+  if (HasCarried(ws.CurOperand)) return Abandon(ws, Txt::CharNotInCodePage, ws.CurOperand);
   return true;
 }
 
@@ -105,6 +110,11 @@ void DefineLabel(Workspace& ws) {
     ReportError(ws, std::string(Txt::InvalidLabel) + ws.CurLabel);
     return;
   }
+  // A label may go into a D record, and every symbol is a name of the code page.
+  if (HasCarried(ws.CurLabel)) {
+    ReportError(ws, std::string(Txt::CharNotInCodePage) + ws.CurLabel);
+    return;
+  }
   AddSymbol(ws, ws.CurLabel);
 }
 
@@ -120,9 +130,9 @@ void CheckSectionsEnd(Workspace& ws, Pass1State& st) {
   }
 }
 
-}  // namespace
-
-void AssemblePass1(Workspace& ws) {
+// One reading of the source; the names used ahead of their definition take the values `forward`
+// holds from the run before.
+void RunPass1(Workspace& ws, ForwardState& forward) {
   ws.SrcLineNo = 0;
   ws.InterLineNo = 0;
   ws.ErrorCount = 0;
@@ -184,6 +194,7 @@ void AssemblePass1(Workspace& ws) {
         ws.LocSpace.Append(ws.LocCtr);
         Pass1Statement statement;
         statement.raw = raw;
+        statement.forward = &forward;
         const std::size_t interBefore = ws.InterWindow.Count();
         const Pass1Outcome outcome = Dispatch(ws, st, directive, statement);
         if (outcome == Pass1Outcome::End) {
@@ -217,6 +228,7 @@ void AssemblePass1(Workspace& ws) {
     ws.Records.current = -1;  // what the end of the pass finds belongs to no statement
   }
   PlaceLiteralPool(ws);
+  forward.EndRun(ws);  // before the layout: the values as the statements above counted them
   FinishLayout(ws);
   CheckMemoryEnd(ws, st);
   CheckSectionsEnd(ws, st);
@@ -225,4 +237,20 @@ void AssemblePass1(Workspace& ws) {
   // Blocks, ORG and sections: the layout has the length (FinishLayout); else the counter tells it.
   if (!ws.Layout.structured) ws.ProgLength = HexCalc(ws, ws.LocCtr, ws.StartAddr, '-');
   ws.MessageWindow.Append(std::string(Txt::ProgramLength) + ws.ProgLength);
+}
+
+}  // namespace
+
+void AssemblePass1(Workspace& ws) {
+  // A run that learns nothing new of the names used ahead is followed by the last, which reports
+  // what is still lacking; so is the run after many, when values keep moving.
+  constexpr int kMostRuns = 16;
+  ForwardState forward;
+  bool last = false;
+  for (int run = 1;; ++run) {
+    forward.BeginRun(last);
+    RunPass1(ws, forward);
+    if (last || forward.Settled()) return;
+    last = !forward.Learned() || run + 1 >= kMostRuns;
+  }
 }
