@@ -90,10 +90,6 @@ const PairTable& Table() {
   return *table;
 }
 
-bool IsAscii(std::string_view bytes) {
-  return std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
-
 }  // namespace
 
 QString FromCp949(std::string_view bytes) {
