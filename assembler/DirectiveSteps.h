@@ -6,6 +6,7 @@
 
 struct Workspace;
 struct Pass2State;
+class ForwardState;
 
 // What each pass does with one directive: one function per directive and pass, named after both
 // (Pass1Word, Pass2Word). The statement's fields are in CurLabel, CurOpcode and CurOperand.
@@ -22,6 +23,8 @@ struct Pass1Statement {
   std::string_view raw;             ///< the line as written
   bool first = false;               ///< no statement came before it
   std::optional<std::string> size;  ///< the bytes it takes (hexadecimal text), when it moves LocCtr
+  /// The names used ahead of their definition, across the runs of pass 1 (ForwardReferences.h).
+  ForwardState* forward = nullptr;
 };
 
 /// What pass 2 does after a statement's step.

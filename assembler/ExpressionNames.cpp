@@ -53,7 +53,10 @@ NameValue WorkspaceNames::Find(std::string_view name) const {
 }
 
 ExprResult EvaluateOperand(const Workspace& ws, std::string_view text, NameStage stage) {
-  const WorkspaceNames names(ws, stage);
+  return EvaluateOperand(ws, text, stage, WorkspaceNames(ws, stage));
+}
+
+ExprResult EvaluateOperand(const Workspace& ws, std::string_view text, NameStage stage, const NameLookup& names) {
   ExprContext context;
   context.location = Hex(ws.LocCtr);
   context.locationBase = stage == NameStage::Pass1 ? ws.Layout.Current().current : 0;

@@ -29,6 +29,8 @@ class WorkspaceNames : public NameLookup {
 
 /// Evaluates text with "*" at LocCtr (in the current block while pass 1 runs).
 ExprResult EvaluateOperand(const Workspace& ws, std::string_view text, NameStage stage);
+/// The same, its names looked up by `names`.
+ExprResult EvaluateOperand(const Workspace& ws, std::string_view text, NameStage stage, const NameLookup& names);
 
 /// Writes the error line for a failed evaluation: an undefined name followed by undefinedSuffix
 /// (the voice of the EQU and BASE messages), or the message of the error followed by text.

@@ -55,7 +55,10 @@ void EquExpressionStep(Workspace& ws, std::string_view raw) {
     return;
   }
   const std::string operand = CompactOperand(ws.CurOperand);
-  const ExprResult r = EvaluateOperand(ws, operand, NameStage::Pass1);
+  ApplyEquValue(ws, EvaluateOperand(ws, operand, NameStage::Pass1), operand, raw);
+}
+
+void ApplyEquValue(Workspace& ws, const ExprResult& r, std::string_view operand, std::string_view raw) {
   if (!r.Ok()) {
     ReportExpressionError(ws, r, operand, Txt::UndefinedInEqu);
     return;

@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "Expression.h"
+
 struct Workspace;
 
 // The operands that take a value beyond the plain forms (a number, one name, A-B): expressions
@@ -16,6 +18,8 @@ bool IsExpressionEqu(const Workspace& ws, std::string_view operand);
 /// value); the location line becomes the value and the raw line is written. An error line instead
 /// abandons the statement.
 void EquExpressionStep(Workspace& ws, std::string_view raw);
+/// The end of an EQU by expression, once its operand is evaluated: the value or the error line.
+void ApplyEquValue(Workspace& ws, const ExprResult& result, std::string_view operand, std::string_view raw);
 
 /// The count of RESB/RESW: a number as always, else an absolute expression of names defined
 /// above. False after an error line; a text that is neither throws ConversionError as before.

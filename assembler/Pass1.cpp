@@ -9,6 +9,7 @@
 #include "Encode.h"
 #include "ExpressionSteps.h"
 #include "Fields.h"
+#include "ForwardReferences.h"
 #include "HexText.h"
 #include "Lookups.h"
 #include "MacroProcessor.h"
@@ -16,6 +17,7 @@
 #include "OperationForm.h"
 #include "Pass1Layout.h"
 #include "SicMode.h"
+#include "SourceEncoding.h"
 #include "StatementRecording.h"
 #include "SymbolValues.h"
 #include "Texts.h"
@@ -60,6 +62,9 @@ bool CheckStatement(Workspace& ws, const OperationForm& form) {
   if (form.extended && HasNoExtendedForm(ws, form.row)) return Abandon(ws, Txt::NoExtendedForm, op);
   if (ws.CurOperand.empty() && NeedsOperand(ws, op)) return Abandon(ws, op, Txt::MissingOperand);
   if (form.extended && !ExtendedNumberFits(ws.CurOperand)) return Abandon(ws, Txt::OperandOutOfRange, ws.CurOperand);
+  // An operand becomes object code or names what does: a character the code page lacks has no
+  // place in it (a comment keeps one).
+  if (HasCarried(ws.CurOperand)) return Abandon(ws, Txt::CharNotInCodePage, ws.CurOperand);
   return true;
 }
 
@@ -114,6 +119,11 @@ void DefineLabel(Workspace& ws) {
     ReportError(ws, std::string(Txt::ReferencedAndDefined) + ws.CurLabel);
     return;
   }
+  // A label may go into a D record, and every symbol is a name of the code page.
+  if (HasCarried(ws.CurLabel)) {
+    ReportError(ws, std::string(Txt::CharNotInCodePage) + ws.CurLabel);
+    return;
+  }
   AddSymbol(ws, ws.CurLabel);
 }
 
@@ -143,11 +153,11 @@ bool IsStatementLine(std::string_view t) { return !t.empty() && t[0] != '.'; }
 
 bool IsCsect(const DirectiveRow* directive) { return directive != nullptr && directive->kind == DirectiveKind::Csect; }
 
-// Whether a CSECT statement stands anywhere on the editor lines from `from` on. Splits the lines
+// Whether a CSECT statement stands anywhere on the source lines from `from` on. Splits the lines
 // it reads into the current statement's fields.
-bool CsectFollows(Workspace& ws, std::size_t from) {
-  for (std::size_t i = from; i < ws.EditWindow.Count(); ++i) {
-    const std::string_view raw = ws.EditWindow.Line(i);
+bool CsectFollows(Workspace& ws, const TextBuffer& source, std::size_t from) {
+  for (std::size_t i = from; i < source.Count(); ++i) {
+    const std::string_view raw = source.Line(i);
     const std::string_view t = TrimText(raw);
     if (!IsStatementLine(t)) continue;
     SplitFields(ws, t, IsIndented(raw));
@@ -171,10 +181,10 @@ void RefuseAfterEnd(Workspace& ws, std::string_view statement) {
 
 // Nothing after the program's END is dropped unseen: every statement there is an error on its own
 // line (comments and blank lines may follow END).
-void RefuseLinesAfterEnd(Workspace& ws, std::size_t from) {
+void RefuseLinesAfterEnd(Workspace& ws, const TextBuffer& source, std::size_t from) {
   const std::int32_t endLine = ws.SrcLineNo;
-  for (std::size_t i = from; i < ws.EditWindow.Count(); ++i) {
-    const std::string_view t = TrimText(ws.EditWindow.Line(i));
+  for (std::size_t i = from; i < source.Count(); ++i) {
+    const std::string_view t = TrimText(source.Line(i));
     if (!IsStatementLine(t)) continue;
     ws.SrcLineNo = static_cast<std::int32_t>(i);
     RefuseAfterEnd(ws, t);
@@ -182,9 +192,10 @@ void RefuseLinesAfterEnd(Workspace& ws, std::size_t from) {
   ws.SrcLineNo = endLine;
 }
 
-}  // namespace
 
-void AssemblePass1(Workspace& ws) {
+// One reading of the source; the names used ahead of their definition take the values `forward`
+// holds from the run before.
+void RunPass1(Workspace& ws, ForwardState& forward) {
   ws.SrcLineNo = 0;
   ws.InterLineNo = 0;
   ws.ErrorCount = 0;
@@ -260,12 +271,13 @@ void AssemblePass1(Workspace& ws) {
         ws.LocSpace.Append(ws.LocCtr);
         Pass1Statement statement;
         statement.raw = raw;
+        statement.forward = &forward;
         const std::size_t interBefore = ws.InterWindow.Count();
         const Pass1Outcome outcome = Dispatch(ws, st, directive, statement);
         if (labelled) CheckOfferedValue(ws);
         if (outcome == Pass1Outcome::End) {
           if (!entry.empty()) ws.Layout.entry = entry;  // a later END: the first one named the entry
-          if (!CsectFollows(ws, static_cast<std::size_t>(ws.SrcLineNo) + 1)) {
+          if (!CsectFollows(ws, source, static_cast<std::size_t>(ws.SrcLineNo) + 1)) {
             sawEnd = true;
             endRaw = raw;
             break;
@@ -301,13 +313,30 @@ void AssemblePass1(Workspace& ws) {
     ws.Records.current = -1;  // what the end of the pass finds belongs to no statement
   }
   PlaceLiteralPool(ws);
+  forward.EndRun(ws);  // before the layout: the values as the statements above counted them
   FinishLayout(ws);
   CheckMemoryEnd(ws, st);
   CheckSectionsEnd(ws, st);
-  if (sawEnd) RefuseLinesAfterEnd(ws, static_cast<std::size_t>(ws.SrcLineNo) + 1);
+  if (sawEnd) RefuseLinesAfterEnd(ws, source, static_cast<std::size_t>(ws.SrcLineNo) + 1);
   ws.MessageWindow.Append(std::string(Txt::ErrorTotal) + ToDecText(ws.ErrorCount) + std::string(Txt::ErrorTotalSuffix));
   if (ws.ErrorCount == 0) ws.Pass1Ok = true;
   // Blocks, ORG and sections: the layout has the length (FinishLayout); else the counter tells it.
   if (!ws.Layout.structured) ws.ProgLength = HexCalc(ws, ws.LocCtr, ws.StartAddr, '-');
   ws.MessageWindow.Append(std::string(Txt::ProgramLength) + ws.ProgLength);
+}
+
+}  // namespace
+
+void AssemblePass1(Workspace& ws) {
+  // A run that learns nothing new of the names used ahead is followed by the last, which reports
+  // what is still lacking; so is the run after many, when values keep moving.
+  constexpr int kMostRuns = 16;
+  ForwardState forward;
+  bool last = false;
+  for (int run = 1;; ++run) {
+    forward.BeginRun(last);
+    RunPass1(ws, forward);
+    if (last || forward.Settled()) return;
+    last = !forward.Learned() || run + 1 >= kMostRuns;
+  }
 }

@@ -7,6 +7,7 @@
 #include "DirectiveSteps.h"
 #include "ExpressionNames.h"
 #include "ExpressionSteps.h"
+#include "ForwardReferences.h"
 #include "HexText.h"
 #include "Lookups.h"
 #include "OperandLexer.h"
@@ -44,9 +45,14 @@ bool IsInMemory(std::string_view address) {
 }
 
 // RESW n, RESB n or RESF n: n units; false (after an error line) for a negative or oversized n.
-bool Reserve(Workspace& ws, std::int64_t unit, std::optional<std::string>& size) {
+bool Reserve(Workspace& ws, Pass1Statement& s, std::int64_t unit) {
+  std::optional<std::string>& size = s.size;
   std::int64_t count;
-  if (!ReservationCount(ws, count)) return false;
+  if (s.forward && NamesSomethingUndefined(ws, ws.CurOperand)) {
+    if (!CountAhead(ws, *s.forward, count)) return false;
+  } else if (!ReservationCount(ws, count)) {
+    return false;
+  }
   const std::int64_t bytes = unit * count;
   if (bytes < 0 || bytes > kMemoryEnd)
     return Abandon(ws, ws.CurOpcode + std::string(Txt::SizeOutOfRange), ws.CurOperand);
@@ -141,14 +147,16 @@ Pass1Outcome Pass1Word(Workspace&, Pass1Statement& s) {
   return Pass1Outcome::Size;
 }
 
-Pass1Outcome Pass1Resb(Workspace& ws, Pass1Statement& s) { return SizedIf(Reserve(ws, 1, s.size)); }
+Pass1Outcome Pass1Resb(Workspace& ws, Pass1Statement& s) { return SizedIf(Reserve(ws, s, 1)); }
 
-Pass1Outcome Pass1Resw(Workspace& ws, Pass1Statement& s) { return SizedIf(Reserve(ws, 3, s.size)); }
+Pass1Outcome Pass1Resw(Workspace& ws, Pass1Statement& s) { return SizedIf(Reserve(ws, s, 3)); }
 
-Pass1Outcome Pass1Resf(Workspace& ws, Pass1Statement& s) { return SizedIf(Reserve(ws, 6, s.size)); }
+Pass1Outcome Pass1Resf(Workspace& ws, Pass1Statement& s) { return SizedIf(Reserve(ws, s, 6)); }
 
 Pass1Outcome Pass1Equ(Workspace& ws, Pass1Statement& s) {
-  if (IsExpressionEqu(ws, CompactOperand(ws.CurOperand))) {
+  if (s.forward && !ws.CurLabel.empty() && NamesSomethingUndefined(ws, ws.CurOperand)) {
+    EquAheadStep(ws, *s.forward, s.raw);
+  } else if (IsExpressionEqu(ws, CompactOperand(ws.CurOperand))) {
     EquExpressionStep(ws, s.raw);
   } else {
     EquStep(ws, s.raw);
@@ -168,7 +176,7 @@ Pass1Outcome Pass1Ltorg(Workspace& ws, Pass1Statement& s) {
   return Pass1Outcome::NextLine;
 }
 
-Pass1Outcome Pass1Org(Workspace& ws, Pass1Statement&) {
+Pass1Outcome Pass1Org(Workspace& ws, Pass1Statement& statement) {
   ws.Layout.structured = true;
   ReplaceLocationLine(ws, "");
   ControlSection& s = ws.Layout.Current();
@@ -182,7 +190,13 @@ Pass1Outcome Pass1Org(Workspace& ws, Pass1Statement&) {
     return Pass1Outcome::Size;
   }
   const std::string operand = CompactOperand(ws.CurOperand);
-  const ExprResult r = EvaluateOperand(ws, operand, NameStage::Pass1);
+  ForwardState* forward = statement.forward;
+  const bool ahead = forward && NamesSomethingUndefined(ws, operand);
+  const ExprResult r = ahead ? EvaluateAhead(ws, operand, *forward) : EvaluateOperand(ws, operand, NameStage::Pass1);
+  if (ahead && r.error == ExprError::Undefined) {
+    // Put off, the counter stays where it is for this run.
+    return PutOffOrReport(ws, *forward, r, {}, Txt::Undefined) ? Pass1Outcome::Size : Pass1Outcome::NextLine;
+  }
   if (!r.Ok()) {
     ReportExpressionError(ws, r, operand, Txt::Undefined);
     return Pass1Outcome::NextLine;

@@ -71,16 +71,13 @@ bool ReadSourceFile(const std::string& path, SourceFile& out, FileProblem& probl
   return DecodeSourceBytes(std::move(bytes), out, problem);
 }
 
-bool SourceToCp949(SourceFile&& file, std::string& text, FileProblem& problem) {
+bool SourceToCp949(SourceFile&& file, std::string& text, FileProblem&) {
   if (file.encoding == SourceEncoding::Cp949) {
     text = std::move(file.bytes);
     return true;
   }
-  std::size_t bad = 0;
-  if (Utf8ToCp949(file.bytes, text, bad)) return true;
-  problem = {Txt::CharNotInCodePage,
-             DescribeUnencodable({PositionOf(file.bytes, bad).line, CodePointAt(file.bytes, bad)})};
-  return false;
+  text = Utf8ToCp949Carrying(file.bytes);
+  return true;
 }
 
 std::string SourceToUtf8(const SourceFile& file) {

@@ -35,8 +35,9 @@ bool DecodeSourceBytes(std::string bytes, SourceFile& out, FileProblem& problem)
 bool ReadSourceFile(const std::string& path, SourceFile& out, FileProblem& problem);
 
 /// The source as the workspace holds it, code page 949, moved out of file without a copy when it
-/// is code page 949 already. False when a UTF-8 character has no place in the code page; the
-/// problem names it and its line.
+/// is code page 949 already. A UTF-8 character with no place in the code page is carried
+/// (kCarriedMark): a comment keeps it, and the passes refuse it where it would become object code.
+/// True for every source DecodeSourceBytes gives; the problem is kept for the readers to come.
 bool SourceToCp949(SourceFile&& file, std::string& text, FileProblem& problem);
 
 /// The source as UTF-8 text with LF line ends (CR LF and a lone CR become LF): what the window

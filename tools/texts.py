@@ -37,6 +37,7 @@ CORE_TEXTS = [
     ("ErrorMessageTitle", "ERROR Message"),
     ("AssemblerTitle", "어셈블러"),
     ("Undefined", "가 정의되지 않았습니다."),
+    ("CircularDefinition", "의 값이 자기 자신을 거쳐 정의되어 정해지지 않습니다."),
     ("InvalidLabel", "유효하지 않은 LABEL : "),
     ("MissingOperand", "에 피연산자가 없습니다."),
     ("NoExtendedForm", "4형식으로 쓸 수 없는 명령어 : "),

@@ -7,15 +7,37 @@
 #include <array>
 #include <memory>
 
+#include "SourceEncoding.h"
+
 // ICU's "CP949" is IBM's code page 949, which lacks the 8822 Hangul syllables that Microsoft's
 // code page adds (U+B620, for one); "windows-949" is the code page the texts and sources use.
 constexpr const char* kCodePage = "windows-949";
 
 namespace {
 
-QString DecodeWhole(std::string_view bytes) {
+QString DecodeRun(std::string_view bytes) {
   QStringDecoder decoder(kCodePage);
   return decoder(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
+}
+
+// The code page's runs through its decoder, each carried character as itself.
+QString DecodeWhole(std::string_view bytes) {
+  QString out;
+  while (true) {
+    const std::size_t mark = bytes.find(kCarriedMark);
+    out += DecodeRun(bytes.substr(0, mark));
+    if (mark == std::string_view::npos) return out;
+    // The mark and the UTF-8 character its lead byte says; a cut one shows as U+FFFD.
+    const auto lead = mark + 1 < bytes.size() ? static_cast<unsigned char>(bytes[mark + 1]) : 0u;
+    const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
+    if (length == 0 || mark + 1 + length > bytes.size()) {
+      out += QChar(0xFFFD);
+      bytes.remove_prefix(mark + 1);
+      continue;
+    }
+    out += QString::fromUtf8(bytes.data() + mark + 1, static_cast<qsizetype>(length));
+    bytes.remove_prefix(mark + 1 + length);
+  }
 }
 
 constexpr unsigned kFirstLead = 0x81;
@@ -41,7 +63,7 @@ struct PairTable {
     for (unsigned lead = kFirstLead; lead <= kLastLead; ++lead)
       for (unsigned trail = kFirstTrail; trail < 0x100; ++trail)
         probe += {static_cast<char>(lead), static_cast<char>(trail), '\n'};
-    const QString decoded = DecodeWhole(probe);
+    const QString decoded = DecodeRun(probe);
     if (decoded.count(u'\n') != static_cast<qsizetype>(std::count(probe.begin(), probe.end(), '\n'))) {
       usable = false;
       return;
@@ -68,10 +90,6 @@ const PairTable& Table() {
   return *table;
 }
 
-bool IsAscii(std::string_view bytes) {
-  return std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
-
 }  // namespace
 
 QString FromCp949(std::string_view bytes) {
@@ -95,7 +113,7 @@ QString FromCp949(std::string_view bytes) {
       ++from;
       continue;
     }
-    if (b < kFirstLead || b > kLastLead || end - from < 2) return DecodeWhole(bytes);
+    if (b < kFirstLead || b > kLastLead || end - from < 2) return DecodeWhole(bytes);  // carried ones too
     const char16_t c = table.pair[b - kFirstLead][from[1]];
     if (c == 0) return DecodeWhole(bytes);
     *to++ = c;
@@ -110,4 +128,12 @@ std::string ToCp949(const QString& text, bool* ok) {
   QByteArray bytes = encoder(text);
   if (ok) *ok = !encoder.hasError();
   return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+}
+
+std::string ToCp949Carrying(const QString& text) {
+  bool ok = true;
+  std::string bytes = ToCp949(text, &ok);
+  if (ok) return bytes;
+  const QByteArray utf8 = text.toUtf8();
+  return Utf8ToCp949Carrying(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
 }

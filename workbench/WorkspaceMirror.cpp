@@ -35,7 +35,7 @@ void WorkspaceMirror::AddRows(RowsModel* model) {
 void WorkspaceMirror::ReadBack() {
   for (Entry& e : boxes_) {
     if (!e.readBack || !e.edited) continue;
-    e.buffer->SetText(ToCp949(ShownText(*e.box->document())));
+    e.buffer->SetText(ToCp949Carrying(ShownText(*e.box->document())));
     e.shown = e.buffer->Text("\n");
     e.edited = false;
   }
@@ -74,7 +74,7 @@ void WorkspaceMirror::Show() {
 void WorkspaceMirror::SetBoxText(QPlainTextEdit* box, const QString& text) {
   Entry* e = Find(box);
   if (!e) return;
-  e->buffer->SetText(ToCp949(text));
+  e->buffer->SetText(ToCp949Carrying(text));
   e->shown = e->buffer->Text("\n");
   Fill(*e, text);
 }

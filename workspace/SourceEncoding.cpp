@@ -106,15 +106,40 @@ char32_t CodePointAt(std::string_view utf8, std::size_t offset) {
   return cp;
 }
 
-std::string Cp949ToUtf8(std::string_view bytes) {
-  if (IsAscii(bytes)) return std::string(bytes);
-  std::string out;
-  Convert("UTF-8", kCodePage, bytes, &out);
+namespace {
+
+// The length of the UTF-8 character a lead byte begins (1 for anything that begins none).
+std::size_t Utf8Length(unsigned char lead) { return lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1; }
+
+// The carried character at text[at] (the mark): its UTF-8 bytes, or nothing when a cut took them.
+std::string_view CarriedAt(std::string_view text, std::size_t at) {
+  if (at + 1 >= text.size()) return {};
+  const std::size_t length = Utf8Length(static_cast<unsigned char>(text[at + 1]));
+  if (length < 2 || at + 1 + length > text.size()) return {};
+  const std::string_view character = text.substr(at + 1, length);
+  return FirstInvalidUtf8(character) == std::string_view::npos ? character : std::string_view();
+}
+
+// Code page 949 text with carried characters as UTF-8: each run of the code page through decode,
+// each carried character as itself (U+FFFD when it was cut).
+template <typename Decode>
+std::string WithCarried(std::string_view bytes, Decode decode) {
+  std::string out, piece;
+  while (!bytes.empty()) {
+    const std::size_t mark = bytes.find(kCarriedMark);
+    decode(bytes.substr(0, mark), piece);
+    out += piece;
+    if (mark == std::string_view::npos) break;
+    const std::string_view character = CarriedAt(bytes, mark);
+    out += character.empty() ? std::string_view("\xEF\xBF\xBD") : character;
+    bytes.remove_prefix(mark + 1 + character.size());
+  }
   return out;
 }
 
-std::string Cp949ToUtf8Lenient(std::string_view bytes) {
-  std::string out, piece;
+void DecodeLenient(std::string_view bytes, std::string& out) {
+  out.clear();
+  std::string piece;
   while (!bytes.empty()) {
     const std::size_t bad = Convert("UTF-8", kCodePage, bytes, &piece);
     out += piece;
@@ -122,6 +147,26 @@ std::string Cp949ToUtf8Lenient(std::string_view bytes) {
     out += "\xEF\xBF\xBD";
     bytes.remove_prefix(bad + 1);
   }
+}
+
+}  // namespace
+
+std::string Cp949ToUtf8(std::string_view bytes) {
+  if (IsAscii(bytes)) return std::string(bytes);
+  if (HasCarried(bytes))
+    return WithCarried(bytes, [](std::string_view in, std::string& out) {
+      out.clear();
+      Convert("UTF-8", kCodePage, in, &out);
+    });
+  std::string out;
+  Convert("UTF-8", kCodePage, bytes, &out);
+  return out;
+}
+
+std::string Cp949ToUtf8Lenient(std::string_view bytes) {
+  if (HasCarried(bytes)) return WithCarried(bytes, DecodeLenient);
+  std::string out;
+  DecodeLenient(bytes, out);
   return out;
 }
 
@@ -132,4 +177,21 @@ bool Utf8ToCp949(std::string_view utf8, std::string& out, std::size_t& badOffset
   }
   badOffset = Convert(kCodePage, "UTF-8", utf8, &out);
   return badOffset == std::string_view::npos;
+}
+
+std::string Utf8ToCp949Carrying(std::string_view utf8) {
+  std::string out, piece;
+  std::size_t bad = 0;
+  if (Utf8ToCp949(utf8, out, bad)) return out;
+  out.resize(0);
+  while (true) {
+    const bool whole = Utf8ToCp949(utf8, piece, bad);
+    out += piece;
+    if (whole) return out;
+    // iconv stops at the character it cannot convert; what it wrote before it stands.
+    const std::size_t length = Utf8Length(static_cast<unsigned char>(utf8[bad]));
+    out += kCarriedMark;
+    out.append(utf8.substr(bad, length));
+    utf8.remove_prefix(bad + length);
+  }
 }

@@ -27,10 +27,23 @@ TextPosition PositionOf(std::string_view text, std::size_t offset);
 /// The code point that begins at offset of valid UTF-8 text.
 char32_t CodePointAt(std::string_view utf8, std::size_t offset);
 
-/// Valid code page 949 as UTF-8.
+/// A source character that code page 949 cannot hold (č, →, an emoji) is carried through the
+/// workspace as this byte followed by the character's own UTF-8 bytes. No character of the code
+/// page begins with it, so a comment keeps such a character exactly, from the file or the editor
+/// to the listing, the trace and back; only text that becomes object code must be the code page's.
+inline constexpr char kCarriedMark = '\x80';
+
+/// Whether a text holds a carried character.
+inline bool HasCarried(std::string_view text) { return text.find(kCarriedMark) != std::string_view::npos; }
+
+/// Valid code page 949 as UTF-8; carried characters become themselves again.
 std::string Cp949ToUtf8(std::string_view bytes);
-/// Code page 949 for the terminal: a byte that does not decode shows as U+FFFD.
+/// Code page 949 for the terminal: a byte that does not decode shows as U+FFFD; carried characters
+/// become themselves again.
 std::string Cp949ToUtf8Lenient(std::string_view bytes);
 /// Valid UTF-8 as code page 949. False when a character has no place in the code page; badOffset
 /// is then its offset in utf8.
 bool Utf8ToCp949(std::string_view utf8, std::string& out, std::size_t& badOffset);
+/// Valid UTF-8 as code page 949 for the workspace: a character with no place in the code page is
+/// carried (kCarriedMark and its UTF-8 bytes).
+std::string Utf8ToCp949Carrying(std::string_view utf8);

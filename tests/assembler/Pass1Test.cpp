@@ -131,13 +131,14 @@ TEST_F(FirstPass, EquValues) {
 }
 
 TEST_F(FirstPass, EquErrors) {
+  // A name defined further down (LATER) has its value; one no statement defines is the error.
   RunPass1({"P START 0", "A1 EQU LATER-P", "A2 EQU P-LATER", "A3 EQU NOWHERE", " EQU 5", "LATER RSUB", " END"});
   EXPECT_EQ(Lines(ws.MessageWindow),
-            (Strings{Err(2, std::string("LATER") + std::string(Txt::UndefinedInEqu)),
-                     Err(3, std::string("LATER") + std::string(Txt::UndefinedInEqu)),
-                     Err(4, std::string("NOWHERE") + std::string(Txt::UndefinedInEqu)), Err(5, Txt::EquWithoutLabel),
-                     std::string(Txt::ErrorTotal) + "4" + std::string(Txt::ErrorTotalSuffix),
+            (Strings{Err(4, std::string("NOWHERE") + std::string(Txt::UndefinedInEqu)), Err(5, Txt::EquWithoutLabel),
+                     std::string(Txt::ErrorTotal) + "2" + std::string(Txt::ErrorTotalSuffix),
                      std::string(Txt::ProgramLength) + "0003"}));
+  EXPECT_EQ(Address("A1"), "0000");
+  EXPECT_EQ(Address("A2"), "0000");
   EXPECT_EQ(ws.SYMtab.Cell(1, 10), "");  // the spare row is never written
 }
 

@@ -75,9 +75,9 @@ TEST_F(Structure, ErrorsNameTheirLine) {
     Strings errors;
   } cases[] = {
       {"bare ORG with nowhere to return", "P START 0\n ORG\n END\n", {Err(2, Txt::OrgWithoutReturn)}},
-      {"ORG to a name defined further down",
-       "P START 0\n ORG LATER\nLATER RESB 1\n END\n",
-       {Err(2, Undefined("LATER"))}},
+      {"ORG to a name no statement defines",
+       "P START 0\n ORG NOWHERE\nLATER RESB 1\n END\n",
+       {Err(2, Undefined("NOWHERE"))}},
       {"division by zero", "P START 0\n ORG 1/0\n END\n", {Err(2, Txt::DivideByZero, "1/0")}},
       {"relative terms that do not pair off",
        "P START 0\nP1 RESB 1\nP2 RESB 1\n ORG P1+P2\n END\n",
@@ -98,7 +98,7 @@ TEST_F(Structure, ErrorsNameTheirLine) {
        "P START 0\n EXTREF EXT\n LDA EXT\n END\n",
        {Err(3, Txt::ExternalNeedsFormat4, "EXT")}},
       {"RESB of a relative value", "P START 0\nP1 RESB 1\n RESB P1\n END\n", {Err(3, Txt::NotAbsolute, "P1")}},
-      {"RESB of a name defined further down", "P START 0\n RESB N\nN EQU 4\n END\n", {Err(2, Undefined("N"))}},
+      {"RESB of a name no statement defines", "P START 0\n RESB N\nM EQU 4\n END\n", {Err(2, Undefined("N"))}},
       {"BYTE beyond one byte", "P START 0\n BYTE 300\n END\n", {Err(2, Txt::OperandOutOfRange, "300")}},
       {"BYTE of a constant with more behind it", "P START 0\n BYTE X'F1'+1\n END\n", {Err(2, Txt::ByteOperandError)}},
       {"WORD of two relative terms",

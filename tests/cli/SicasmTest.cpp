@@ -2,6 +2,7 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -196,9 +197,22 @@ TEST_F(Sicasm, Utf8SourceIsReadAsTheWorkbenchReadsIt) {
   Outcome cp949 = Assemble("P START 0\n. \xC1\xD6\xBC\xAE\n RSUB\n END\n", "--listing c.lst");
   EXPECT_EQ(cp949.status, 0) << cp949.err;
   EXPECT_NE(Slurp(dir / "c.lst").find("\t. \xC1\xD6\xBC\xAE\n"), std::string::npos);
-  Outcome emoji = Assemble("P START 0\n. \xF0\x9F\x98\x80\n END\n");
-  EXPECT_EQ(emoji.status, 2);
-  EXPECT_NE(emoji.err.find("prog.sxe (U+1F600, 2번 라인)"), std::string::npos) << emoji.err;
+  // Characters code page 949 lacks: kept byte for byte in comments, in the listing and the trace;
+  // refused on their line where they would become object code.
+  Outcome lacking =
+      Assemble("P START 0 . \xC4\x8D\xC5\xBE\n. \xF0\x9F\x98\x80 \xEA\xB0\x80\n RSUB \xE2\x9C\x93\n END\n",
+               "--listing e.lst --trace e.trc");
+  EXPECT_EQ(lacking.status, 0) << lacking.err;
+  const std::string listing = Slurp(dir / "e.lst"), trace = Slurp(dir / "e.trc");
+  for (const char* kept : {"P START 0 . \xC4\x8D\xC5\xBE", "\t. \xF0\x9F\x98\x80 \xEA\xB0\x80", " RSUB \xE2\x9C\x93"}) {
+    EXPECT_NE(listing.find(kept), std::string::npos) << kept;
+    EXPECT_NE(trace.find(kept + std::strspn(kept, " \t")), std::string::npos) << kept;  // trimmed there
+  }
+  Outcome constant = Assemble("P START 0\n BYTE C'\xF0\x9F\x98\x80'\n END\n");
+  EXPECT_EQ(constant.status, 1);
+  EXPECT_NE(constant.err.find("prog.sxe:2: 코드 페이지 949에 없는 문자가 있습니다 : C'\xF0\x9F\x98\x80'"),
+            std::string::npos)
+      << constant.err;
 }
 
 TEST_F(Sicasm, InputThatIsNotASourceEndsWithAMessage) {

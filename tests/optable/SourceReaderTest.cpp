@@ -133,17 +133,25 @@ TEST(SourceEncode, CharacterTheCodePageLacksIsNamedWithItsLine) {
   EXPECT_EQ(DescribeUnencodable(bad), "U+00E9, 3" + kLine2.substr(0, kLine2.size() - 1));
 }
 
-TEST(SourceToWorkspace, Utf8BecomesTheCodePageAndALackingCharacterIsNamed) {
+TEST(SourceToWorkspace, Utf8BecomesTheCodePageAndALackingCharacterIsCarried) {
   SourceFile file{". " + kGaUtf8 + "\n", SourceEncoding::Utf8};
   std::string text;
   FileProblem problem;
   ASSERT_TRUE(SourceToCp949(std::move(file), text, problem));
   EXPECT_EQ(text, ". " + kGa949 + "\n");
 
-  SourceFile emoji{"A\nB\n\xF0\x9F\x98\x80", SourceEncoding::Utf8};
-  EXPECT_FALSE(SourceToCp949(std::move(emoji), text, problem));
-  EXPECT_EQ(problem.what, Txt::CharNotInCodePage);
-  EXPECT_EQ(problem.detail, "U+1F600, 3" + kLine2.substr(0, kLine2.size() - 1));
+  // Characters the code page lacks (two, three and four bytes of UTF-8), beside one it holds.
+  const std::string utf8 = "A\nB . \xC4\x8D\xC5\xBE \xE2\x9C\x93 " + kGaUtf8 + "\n. \xF0\x9F\x98\x80";
+  SourceFile lacking{utf8, SourceEncoding::Utf8};
+  ASSERT_TRUE(SourceToCp949(std::move(lacking), text, problem));
+  EXPECT_EQ(text, "A\nB . \x80\xC4\x8D\x80\xC5\xBE \x80\xE2\x9C\x93 " + kGa949 + "\n. \x80\xF0\x9F\x98\x80");
+  EXPECT_EQ(Cp949ToUtf8(text), utf8);
+  EXPECT_EQ(Cp949ToUtf8Lenient(text), utf8);
+  EXPECT_EQ(Utf8ToCp949Carrying(utf8), text);
+  // A carried character cut off at the end (a message cut at its length) shows as U+FFFD.
+  const std::string cut = Cp949ToUtf8Lenient("x\x80\xE2\x9C");
+  EXPECT_EQ(cut.rfind("x\xEF\xBF\xBD", 0), 0u);
+  EXPECT_EQ(FirstInvalidUtf8(cut), std::string::npos);
 }
 
 }  // namespace

@@ -23,6 +23,9 @@ class TestCp949 : public QObject {
   void sameAsTheDecoder_data();
   void sameAsTheDecoder();
   void everyPairAloneAndTogether();
+  void carriedCharacters_data();
+  void carriedCharacters();
+  void aCutCarriedCharacterShowsAsReplacement();
 };
 
 void TestCp949::sameAsTheDecoder_data() {
@@ -43,7 +46,35 @@ void TestCp949::sameAsTheDecoder_data() {
   QTest::newRow("unmapped pair") << QByteArray("\xB0\xA1\xA2\xE8\xB0\xA1") << QString();
   QTest::newRow("lone lead byte at the end") << QByteArray("\xB0\xA1\xB0") << QString();
   QTest::newRow("lead byte before a line feed") << QByteArray("\xB0\n\xB0\xA1") << QString();
-  QTest::newRow("bytes that lead nothing") << QByteArray("\x80\xB0\xA1\xFF") << QString();
+  QTest::newRow("bytes that lead nothing") << QByteArray("\xB0\xA1\xFF") << QString();
+}
+
+// Characters the code page lacks, carried behind the mark byte 0x80 as their UTF-8 bytes: shown as
+// themselves, and carried again on the way back, beside Hangul whose lead bytes look like UTF-8's
+// continuation bytes.
+void TestCp949::carriedCharacters_data() {
+  QTest::addColumn<QByteArray>("bytes");
+  QTest::addColumn<QString>("shown");
+  QTest::newRow("two, three and four bytes")
+      << QByteArray("A . \x80\xC4\x8D\x80\xE2\x9C\x93\x80\xF0\x9F\x98\x80!") << QString::fromUtf8("A . č✓😀!");
+  QTest::newRow("before Hangul") << QByteArray("\x80\xC5\xBE\xB0\xA1") << QString::fromUtf8("ž가");
+  QTest::newRow("in a long text") << QByteArray(std::string(5000, 'x').append("\x80\xE2\x9C\x93").c_str())
+                                  << QString(5000, u'x').append(QString::fromUtf8("✓"));
+}
+
+void TestCp949::carriedCharacters() {
+  QFETCH(QByteArray, bytes);
+  QFETCH(QString, shown);
+  QCOMPARE(FromCp949(bytes.toStdString()), shown);
+  QCOMPARE(QByteArray::fromStdString(ToCp949Carrying(shown)), bytes);
+  bool ok = true;
+  ToCp949(shown, &ok);
+  QVERIFY(!ok);  // the plain encoder still says the code page lacks them
+}
+
+void TestCp949::aCutCarriedCharacterShowsAsReplacement() {
+  QCOMPARE(FromCp949("A\x80\xE2\x9C"), QString::fromUtf8("A\uFFFD") + FromCp949("\xE2\x9C"));
+  QCOMPARE(FromCp949("A\x80"), QString::fromUtf8("A\uFFFD"));
 }
 
 void TestCp949::sameAsTheDecoder() {
