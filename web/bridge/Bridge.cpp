@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "Assembler.h"
@@ -120,6 +121,63 @@ std::string Hex(std::uint32_t value, int digits) {
   char text[16];
   std::snprintf(text, sizeof text, "%0*X", digits, static_cast<unsigned>(value));
   return text;
+}
+
+// ---- code page 949 --------------------------------------------------------------------------
+
+/// The C library under emscripten (musl) decodes code page 949 but has no encoder for it, so the
+/// core's Utf8ToCp949 refuses every text there. The encoder here is the decoder read backwards:
+/// every two-byte code the core's own decoder accepts, by the one character it decodes to (the
+/// first code wins, as a decoder-made table has it). Only codes of the code page's layout are
+/// asked: musl's decoder, given a lead byte of C7 or above with a trail byte below A1, hands back
+/// an output pointer before its start, and the core's converter then throws.
+class Cp949Encoder {
+ public:
+  Cp949Encoder() {
+    for (int lead = 0x81; lead <= 0xFE; ++lead) {
+      for (int trail = 0x41; trail <= 0xFE; ++trail) {
+        const bool unified = lead <= 0xC6 && (trail <= 0x5A || (trail >= 0x61 && trail <= 0x7A) || trail >= 0x81);
+        if (!unified && trail < 0xA1) continue;
+        const char pair[2] = {static_cast<char>(lead), static_cast<char>(trail)};
+        const std::string_view code(pair, 2);
+        if (FirstInvalidCp949(code) != std::string_view::npos) continue;
+        const std::string utf8 = Cp949ToUtf8(code);
+        if (utf8.empty() || static_cast<unsigned char>(utf8[0]) < 0x80) continue;
+        codes_.emplace(CodePointAt(utf8, 0), static_cast<std::uint16_t>(lead << 8 | trail));
+      }
+    }
+  }
+
+  /// As Utf8ToCp949: false with the offset of the first character the code page cannot hold.
+  bool Encode(std::string_view utf8, std::string& out, std::size_t& badOffset) const {
+    out.clear();
+    out.reserve(utf8.size());
+    for (std::size_t i = 0; i < utf8.size();) {
+      const auto b = static_cast<unsigned char>(utf8[i]);
+      if (b < 0x80) {
+        out += static_cast<char>(b);
+        ++i;
+        continue;
+      }
+      const auto found = codes_.find(CodePointAt(utf8, i));
+      if (found == codes_.end()) {
+        badOffset = i;
+        return false;
+      }
+      out += static_cast<char>(found->second >> 8);
+      out += static_cast<char>(found->second & 0xFF);
+      i += b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : 2;
+    }
+    return true;
+  }
+
+ private:
+  std::unordered_map<char32_t, std::uint16_t> codes_;
+};
+
+const Cp949Encoder& TheEncoder() {
+  static const Cp949Encoder encoder;
+  return encoder;
 }
 
 // ---- the workspace --------------------------------------------------------------------------
@@ -269,7 +327,14 @@ std::string DecodeSource(std::string bytes) {
   FileProblem problem;
   Json j;
   j.Open('{');
-  if (!DecodeSourceBytes(std::move(bytes), file, problem)) {
+  bool decoded = false;
+  try {
+    decoded = DecodeSourceBytes(std::move(bytes), file, problem);
+  } catch (const std::exception&) {
+    // musl's decoder on bytes outside the code page's layout (see Cp949Encoder): no text
+    problem = {Txt::FileNotText, ""};
+  }
+  if (!decoded) {
     j.Key("ok").Bool(false).Key("problem").Str(std::string(problem.what) + "(" + problem.detail + ")");
     return j.Close('}').Take();
   }
@@ -289,7 +354,19 @@ val EncodeSourceText(std::string utf8, std::string encoding, std::string lineBre
   std::string bytes;
   Unencodable bad;
   val result = val::object();
-  if (!EncodeSource(utf8, EncodingOf(encoding), bytes, bad)) {
+  bool encoded = false;
+  if (EncodingOf(encoding) == SourceEncoding::Cp949) {
+    // EncodeSource's rule (every LF a CR LF, nothing else changed) with the encoder above
+    std::string crlf;
+    crlf.reserve(utf8.size() + utf8.size() / 16);
+    for (char c : utf8) crlf.append(c == '\n' ? "\r\n" : std::string_view(&c, 1));
+    std::size_t at = 0;
+    encoded = TheEncoder().Encode(crlf, bytes, at);
+    if (!encoded) bad = {PositionOf(crlf, at).line, CodePointAt(crlf, at)};
+  } else {
+    encoded = EncodeSource(utf8, EncodingOf(encoding), bytes, bad);
+  }
+  if (!encoded) {
     result.set("ok", false);
     result.set("problem", Cp949ToUtf8Lenient(std::string(Txt::CharNotInCodePage) + DescribeUnencodable(bad)));
     return result;
@@ -322,7 +399,7 @@ std::string Pass1(std::string utf8) {
   Workspace& ws = TheWorkspace();
   std::string cp949;
   std::size_t bad = 0;
-  if (!Utf8ToCp949(utf8, cp949, bad)) {
+  if (!TheEncoder().Encode(utf8, cp949, bad)) {
     const TextPosition at = PositionOf(utf8, bad);
     Unencodable u{at.line, CodePointAt(utf8, bad)};
     Json j;
@@ -472,14 +549,15 @@ void SetDeviceInput(std::string device, std::string bytes) {
 
 val DeviceOutput(std::string device) { return Bytes(TheMachine().devices.Output(static_cast<std::uint8_t>(HexValue(device)))); }
 
-/// count bytes of memory from address, as hex pairs.
+/// count bytes of memory from address, as one text of hex pairs (JSON).
 std::string MachineMemory(double address, double count) {
   MachineState& m = TheMachine();
   std::string hex;
   const auto from = static_cast<std::uint32_t>(address);
   for (std::uint32_t a = from; a < from + static_cast<std::uint32_t>(count) && a < Machine::kMemorySize; ++a)
     hex += Hex(m.machine.Memory()[a], 2);
-  return hex;
+  Json j;
+  return j.Utf8(hex).Take();
 }
 
 }  // namespace
