@@ -2,10 +2,11 @@
 // the window has, and compared with the native sicasm and sicrun.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { mkdtempSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
+import { mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
+import { createServer } from 'node:http';
 import { tmpdir } from 'node:os';
-import { join } from 'node:path';
-import { launch, openWorkbench } from './browser.mjs';
+import { extname, join } from 'node:path';
+import { launch, oneFileUrl, openWorkbench, webDir } from './browser.mjs';
 import { examplesDir, nativeAssemble, nativeRun } from './native.mjs';
 
 let browser;
@@ -195,4 +196,47 @@ test('English: the same pages, grids and buttons by their English names', async 
   await page.getByRole('button', { name: '패스2' }).waitFor();
   assert.equal(await page.evaluate(() => localStorage.getItem('sicxe.lang')), 'ko');
   await page.close();
+});
+
+test('both forms: the site from a web server, and the one file from disk without the network', async (t) => {
+  await t.test('the one file asks for nothing beyond itself', async () => {
+    const asked = [];
+    const page = await browser.context.newPage();
+    page.on('request', (r) => /^(file|blob|data):/.test(r.url()) || asked.push(r.url()));
+    await page.route(/^https?:/, (route) => route.abort());
+    await page.goto(oneFileUrl('?lang=ko'));
+    await page.waitForSelector('body[data-ready="yes"]');
+    await openExample(page, 'copy.sxe');
+    await assemble(page);
+    assert.match(await text(page, '목적 프로그램'), /^HCOPY  000000001077/);
+    assert.deepEqual(asked, []);
+    await page.close();
+  });
+  await t.test('the site', async () => {
+    const root = join(webDir, 'site');
+    const server = createServer((req, res) => {
+      const file = join(root, new URL(req.url, 'http://localhost').pathname.replace(/\/$/, '/index.html'));
+      if (!file.startsWith(root)) return res.writeHead(403).end();
+      let body;
+      try {
+        body = readFileSync(file);
+      } catch {
+        return res.writeHead(404).end();
+      }
+      const type = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css' }[extname(file)];
+      res.writeHead(200, { 'content-type': `${type}; charset=utf-8` }).end(body);
+    });
+    await new Promise((ok) => server.listen(0, '127.0.0.1', ok));
+    try {
+      const page = await browser.context.newPage();
+      await page.goto(`http://127.0.0.1:${server.address().port}/?lang=ko`);
+      await page.waitForSelector('body[data-ready="yes"]');
+      await openExample(page, 'copy.sxe');
+      await assemble(page);
+      assert.equal(await text(page, '목적 프로그램'), nativeAssemble(join(examplesDir, 'copy.sxe')).object.replace(/\n$/, ''));
+      await page.close();
+    } finally {
+      server.close();
+    }
+  });
 });
