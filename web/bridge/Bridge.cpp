@@ -42,7 +42,10 @@ class Json {
     first_ = false;
     return *this;
   }
-  Json& Str(std::string_view cp949) { return Utf8(Cp949ToUtf8Lenient(cp949)); }
+  Json& Str(std::string_view cp949) {
+    // Most lines are ASCII, which reads the same in both: no converter for them.
+    return IsAscii(cp949) ? Utf8(cp949) : Utf8(Cp949ToUtf8Lenient(cp949));
+  }
   Json& Utf8(std::string_view utf8) {
     out_ += '"';
     for (char c : utf8) {
@@ -100,6 +103,10 @@ void Lines(Json& j, std::string_view key, const TextBuffer& buffer) {
   for (std::size_t i = 0; i < buffer.Count(); ++i) j.Comma().Str(buffer.FullLine(i));
   j.Close(']');
 }
+
+/// A buffer as one text, its lines joined by LF: a box shows it whole, and one long string
+/// crosses to the page far faster than a string a line.
+void Text(Json& j, std::string_view key, const TextBuffer& buffer) { j.Key(key).Str(buffer.Text("\n")); }
 
 /// A grid as the window shows it: the titles of row 0 and the rows below that hold anything.
 void Grid(Json& j, std::string_view key, const TextTable& table, int rows) {
@@ -277,12 +284,12 @@ std::string Products(const Workspace& ws, int pass, const ConversionError* stopp
   Grid(j, "literals", ws.LTtab, ws.LitCount);
   Grid(j, "modifications", ws.MRtab, ws.ModCount);
   Layout(j, ws);
-  Lines(j, "locations", ws.LocSpace);
-  Lines(j, "intermediate", ws.InterWindow);
-  Lines(j, "listing", ws.ListWindow);
-  Lines(j, "object", ws.ObjectWindow);
+  Text(j, "locations", ws.LocSpace);
+  Text(j, "intermediate", ws.InterWindow);
+  Text(j, "listing", ws.ListWindow);
+  Text(j, "object", ws.ObjectWindow);
   Lines(j, "messages", ws.MessageWindow);
-  Lines(j, "monitor", ws.Memo2);
+  Text(j, "monitor", ws.Memo2);
   j.Close('}');
   return j.Take();
 }
@@ -393,7 +400,8 @@ std::string LoadOpTable(std::string image) {
 
 // ---- the page's calls: the passes -----------------------------------------------------------
 
-/// Pass 1 over the editor's text (UTF-8). A character the code page cannot hold is reported as
+/// Pass 1 over the editor's text (UTF-8; the page hands it as bytes, which cross without a
+/// conversion). A character the code page cannot hold is reported as
 /// an error of its line, as the window does, and no pass runs.
 std::string Pass1(std::string utf8) {
   Workspace& ws = TheWorkspace();

@@ -4,14 +4,18 @@
 import { callCore } from './core.js';
 
 const STORE = 'sicxe.source';
+// Typing is not held up by writing a source of megabytes to storage at every key.
+const KEEP_AFTER_MS = 300;
 
 export class SourceDocument {
   constructor() {
     this.name = 'Noname01.sxe';
     this.encoding = 'cp949';
     this.lineBreak = 'crlf';
-    this.savedText = '';
     this.modified = false;
+    this.pending = null;
+    this.timer = 0;
+    window.addEventListener('pagehide', () => this.flush());
   }
 
   /// A file's bytes through the core's source reader: {ok, text} or {ok: false, problem}.
@@ -21,7 +25,6 @@ export class SourceDocument {
     this.name = name;
     this.encoding = decoded.encoding;
     this.lineBreak = decoded.lineBreak;
-    this.savedText = decoded.text;
     this.modified = false;
     return decoded;
   }
@@ -30,7 +33,6 @@ export class SourceDocument {
     this.name = name;
     this.encoding = 'cp949';
     this.lineBreak = 'crlf';
-    this.savedText = '';
     this.modified = false;
   }
 
@@ -39,28 +41,36 @@ export class SourceDocument {
     return callCore('encodeSource', text, this.encoding, this.lineBreak);
   }
 
+  /// The text changed: the document is modified, and the text is kept in the browser's storage
+  /// a moment after the last change (text() gives it), and at once when the page goes away.
   changed(text) {
-    this.modified = text !== this.savedText;
-    this.keep(text);
+    this.modified = true;
+    this.pending = text;
+    clearTimeout(this.timer);
+    this.timer = setTimeout(() => this.flush(), KEEP_AFTER_MS);
   }
 
   saved(text, name = this.name) {
     this.name = name;
-    this.savedText = text;
     this.modified = false;
-    this.keep(text);
+    this.pending = () => text;
+    this.flush();
   }
 
-  keep(text) {
+  flush() {
+    clearTimeout(this.timer);
+    if (!this.pending) return;
+    const text = this.pending();
+    this.pending = null;
     try {
       localStorage.setItem(STORE, JSON.stringify({ name: this.name, encoding: this.encoding,
-        lineBreak: this.lineBreak, savedText: this.savedText, text }));
+        lineBreak: this.lineBreak, modified: this.modified, text }));
     } catch {
       // storage full or refused (a private window): the editor still holds the text
     }
   }
 
-  /// The text kept by an earlier visit, or null.
+  /// The text kept by an earlier visit, or null; the document takes its name and state.
   restore() {
     let kept = null;
     try {
@@ -70,8 +80,7 @@ export class SourceDocument {
     }
     if (!kept || typeof kept.text !== 'string') return null;
     Object.assign(this, { name: kept.name, encoding: kept.encoding, lineBreak: kept.lineBreak,
-      savedText: kept.savedText });
-    this.modified = kept.text !== kept.savedText;
+      modified: Boolean(kept.modified) });
     return kept.text;
   }
 }

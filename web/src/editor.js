@@ -153,7 +153,6 @@ const marksField = StateField.define({
 /// A read-only view of a text the passes wrote. gutterText(n) names line n in the strip at the
 /// left (the location column beside the intermediate text), or line numbers when none is given.
 export function createTextView(parent, { label, gutterText, onLineClick }) {
-  let texts = [];
   const numbers = lineNumbers({
     formatNumber: (n) => (gutterText ? gutterText(n) ?? '' : String(n)),
     domEventHandlers: onLineClick
@@ -186,11 +185,9 @@ export function createTextView(parent, { label, gutterText, onLineClick }) {
   });
   return {
     view,
-    setLines(lines) {
-      texts = lines;
-      setText(view, lines.join('\n'));
+    show(text) {
+      setText(view, text);
     },
-    lines: () => texts,
     setMarks(marks) {
       view.dispatch({ effects: setMarks.of(marks) });
     },

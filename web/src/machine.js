@@ -108,9 +108,9 @@ export class MachinePage {
 
   /// The products of a pass 2: the listing to set breakpoints on, the object program to load.
   setProgram(listing, object) {
-    this.object = object.join('\n');
-    this.listing.setLines(listing);
-    this.addresses = listing.map(listingAddress);
+    this.object = object;
+    this.listing.show(listing);
+    this.addresses = listing.split('\n').map(listingAddress);
     this.lineOf = new Map();
     this.addresses.forEach((a, i) => a >= 0 && !this.lineOf.has(a) && this.lineOf.set(a, i + 1));
     this.breakpoints.clear();

@@ -15,7 +15,7 @@ import { showMessage } from './dialog.js';
 const $ = (id) => document.getElementById(id);
 const doc = new SourceDocument();
 let editor;
-let products = null;
+let locations = []; // the location column beside the intermediate text
 
 function div(className, ...children) {
   const d = document.createElement('div');
@@ -76,8 +76,9 @@ function buildCenter() {
   editor = createSourceEditor(source, {
     label: 'NameSource',
     onChange: (view) => {
-      doc.changed(view.state.doc.toString());
-      showCaption();
+      const wasModified = doc.modified;
+      doc.changed(() => view.state.doc.toString());
+      if (!wasModified) showCaption();
     },
     onCaret: (line, column) => {
       $('caretLine').textContent = t('StatusLineNumber') + line;
@@ -86,7 +87,7 @@ function buildCenter() {
   });
   views.intermediate = createTextView(lst, {
     label: 'NameIntermediate',
-    gutterText: (n) => (products ? products.locations[n - 1] : ''),
+    gutterText: (n) => locations[n - 1],
   });
   views.listing = createTextView(list, { label: 'NameListing' });
   views.object = createTextView(obj, { label: 'NameObject' });
@@ -141,7 +142,6 @@ function followMessage(item) {
 // ---- the passes ------------------------------------------------------------------------------
 
 function showProducts(p) {
-  products = p;
   if (p.unencodable) {
     showMessage(p.unencodable.text);
     showErrors(editor, [p.unencodable]);
@@ -154,10 +154,11 @@ function showProducts(p) {
   views.modifications.set(p.modifications.titles, p.modifications.rows);
   views.blocks.set(null, p.blocks);
   views.sections.set(null, p.sections);
-  views.intermediate.setLines(p.intermediate);
-  views.listing.setLines(p.listing);
-  views.object.setLines(p.object);
-  views.monitor.setLines(p.monitor);
+  locations = p.locations.split('\n');
+  views.intermediate.show(p.intermediate);
+  views.listing.show(p.listing);
+  views.object.show(p.object);
+  views.monitor.show(p.monitor);
   const lineOf = new Map(p.errors.filter((e) => e.message >= 0).map((e) => [e.message, e.line]));
   const items = p.messages.map((text, i) => message(text, lineOf.get(i), i));
   for (const e of p.errors.filter((e) => e.message < 0)) items.push(message(e.text, e.line, items.length));
@@ -179,13 +180,19 @@ function message(text, line, i) {
   return item;
 }
 
-async function pass1() {
-  showProducts(await callCore('pass1', editor.state.doc.toString()));
+// How long the last pass took: in the worker and back, and until its products were shown.
+const timings = { core: 0, shown: 0 };
+
+async function runPass(call, ...args) {
+  const start = performance.now();
+  const products = await callCore(call, ...args);
+  timings.core = performance.now() - start;
+  showProducts(products);
+  timings.shown = performance.now() - start;
 }
 
-async function pass2() {
-  showProducts(await callCore('pass2'));
-}
+const pass1 = () => runPass('pass1', new TextEncoder().encode(editor.state.doc.toString()));
+const pass2 = () => runPass('pass2');
 
 // ---- files -----------------------------------------------------------------------------------
 
@@ -309,14 +316,17 @@ async function start() {
   applyLanguage(chooseLanguage(), false);
   const kept = doc.restore();
   if (kept !== null) {
+    const modified = doc.modified;
     setText(editor, kept);
-    doc.changed(kept);
+    doc.modified = modified;
   }
   showCaption();
   document.body.dataset.rendered = 'yes';
+  performance.mark('sicxe-rendered');
   try {
     await loadOpTable(new Uint8Array());
     document.body.dataset.ready = 'yes';
+    performance.mark('sicxe-ready');
   } catch (error) {
     showMessage(t('WorkerFailed') + error.message);
   }
@@ -329,6 +339,7 @@ start();
 /// lay out only the lines in view, so their text is not all in the page's elements.
 window.sicxe = {
   language: currentLanguage,
+  timings,
   text(name) {
     const boxes = { NameSource: editor, NameListing: views.listing.view, NameObject: views.object.view,
       NameIntermediate: views.intermediate.view, NameMonitor: views.monitor.view,
