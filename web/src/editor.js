@@ -159,35 +159,43 @@ export function createTextView(parent, { label, gutterText, onLineClick }) {
       ? { mousedown: (view, block) => (onLineClick(view.state.doc.lineAt(block.from).number), true) }
       : {},
   });
-  const view = new EditorView({
-    parent,
-    state: EditorState.create({
-      doc: '',
-      extensions: [
-        onLineClick ? [marksField, gutter({ class: 'cm-mark-gutter', markers: (v) => v.state.field(marksField) })] : [],
-        numbers,
-        EditorState.readOnly.of(true),
-        EditorState.tabSize.of(8),
-        drawSelection(),
-        search({ top: true }),
-        keymap.of([...searchKeymap, ...defaultKeymap]),
-        EditorView.contentAttributes.of({ 'data-label': label, 'aria-readonly': 'true' }),
-        onLineClick
-          ? EditorView.domEventHandlers({
-              click: (event, view) => {
-                const pos = view.posAtCoords({ x: event.clientX, y: event.clientY });
-                if (pos !== null) onLineClick(view.state.doc.lineAt(pos).number);
-              },
-            })
-          : [],
-      ],
-    }),
-  });
+  const extensions = [
+    onLineClick ? [marksField, gutter({ class: 'cm-mark-gutter', markers: (v) => v.state.field(marksField) })] : [],
+    numbers,
+    EditorState.readOnly.of(true),
+    EditorState.tabSize.of(8),
+    drawSelection(),
+    search({ top: true }),
+    keymap.of([...searchKeymap, ...defaultKeymap]),
+    EditorView.contentAttributes.of({ 'data-label': label, 'aria-readonly': 'true' }),
+    onLineClick
+      ? EditorView.domEventHandlers({
+          click: (event, view) => {
+            const pos = view.posAtCoords({ x: event.clientX, y: event.clientY });
+            if (pos !== null) onLineClick(view.state.doc.lineAt(pos).number);
+          },
+        })
+      : [],
+  ];
+  const view = new EditorView({ parent, state: EditorState.create({ doc: '', extensions }) });
+  // A view on a page behind another cannot measure itself, and CodeMirror then lays out far more
+  // than it shows (seconds for 100 000 lines): its text waits until its page comes to the front.
+  let pending = null;
+  const visible = () => view.dom.offsetParent !== null;
   return {
     view,
     show(text) {
-      setText(view, text);
+      pending = text;
+      if (visible()) this.reveal();
     },
+    /// Lays the text out; its page is in front now.
+    reveal() {
+      if (pending === null) return;
+      view.setState(EditorState.create({ doc: pending, extensions }));
+      pending = null;
+    },
+    /// The whole text, laid out or not.
+    text: () => pending ?? view.state.doc.toString(),
     setMarks(marks) {
       view.dispatch({ effects: setMarks.of(marks) });
     },

@@ -118,6 +118,12 @@ export class MachinePage {
     this.paintMarks();
   }
 
+  /// The page came to the front: its listing is laid out now, with its marks.
+  revealed() {
+    this.listing.reveal();
+    this.paintMarks();
+  }
+
   async ensureLoaded() {
     if (this.loaded && this.loadedObject === this.object) return true;
     await this.reset();

@@ -68,10 +68,10 @@ function buildCenter() {
   views.machine = new MachinePage();
   views.center = new Tabs($('center'), 'NameCodePages', [
     { id: 'source', text: () => doc.name, content: source },
-    { id: 'lst', text: 'PageLst', content: lst },
-    { id: 'list', text: 'PageList', content: list },
-    { id: 'obj', text: 'PageObj', content: obj },
-    { id: 'machine', text: 'PageMachine', content: views.machine.root },
+    { id: 'lst', text: 'PageLst', content: lst, onShow: () => views.intermediate?.reveal() },
+    { id: 'list', text: 'PageList', content: list, onShow: () => views.listing?.reveal() },
+    { id: 'obj', text: 'PageObj', content: obj, onShow: () => views.object?.reveal() },
+    { id: 'machine', text: 'PageMachine', content: views.machine.root, onShow: () => views.machine.revealed() },
   ]);
   editor = createSourceEditor(source, {
     label: 'NameSource',
@@ -118,7 +118,7 @@ function buildBottom() {
   const monitor = div('code');
   views.bottom = new Tabs($('bottom'), 'NameLogPages', [
     { id: 'debug', text: 'PageDebug', content: errors },
-    { id: 'monitor', text: 'PageMonitor', content: monitor },
+    { id: 'monitor', text: 'PageMonitor', content: monitor, onShow: () => views.monitor?.reveal() },
   ]);
   views.monitor = createTextView(monitor, { label: 'NameMonitor' });
   views.bottom.show('monitor');
@@ -341,10 +341,10 @@ window.sicxe = {
   language: currentLanguage,
   timings,
   text(name) {
-    const boxes = { NameSource: editor, NameListing: views.listing.view, NameObject: views.object.view,
-      NameIntermediate: views.intermediate.view, NameMonitor: views.monitor.view,
-      NameMachineListing: views.machine.listing.view };
+    const boxes = { NameSource: { text: () => editor.state.doc.toString() }, NameListing: views.listing,
+      NameObject: views.object, NameIntermediate: views.intermediate, NameMonitor: views.monitor,
+      NameMachineListing: views.machine.listing };
     const found = Object.keys(boxes).find((key) => t(key) === name);
-    return found ? boxes[found].state.doc.toString() : null;
+    return found ? boxes[found].text() : null;
   },
 };
