@@ -48,19 +48,25 @@ class Json {
   }
   Json& Utf8(std::string_view utf8) {
     out_ += '"';
-    for (char c : utf8) {
-      const auto u = static_cast<unsigned char>(c);
-      if (c == '"' || c == '\\') {
+    // Runs of plain characters go in whole; only quotes, backslashes and controls are escaped.
+    std::size_t run = 0;
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+      const auto u = static_cast<unsigned char>(utf8[i]);
+      if (u >= 0x20 && u != '"' && u != '\\') continue;
+      out_.append(utf8.substr(run, i - run));
+      if (u == '\n') {
+        out_ += "\\n";
+      } else if (u >= 0x20) {
         out_ += '\\';
-        out_ += c;
-      } else if (u < 0x20) {
+        out_ += static_cast<char>(u);
+      } else {
         char esc[8];
         std::snprintf(esc, sizeof esc, "\\u%04x", u);
         out_ += esc;
-      } else {
-        out_ += c;
       }
+      run = i + 1;
     }
+    out_.append(utf8.substr(run));
     out_ += '"';
     first_ = false;
     return *this;
