@@ -13,6 +13,8 @@
 #include "Operand.h"
 #include "OperandLexer.h"
 #include "OperationForm.h"
+#include "SicMode.h"
+#include "StatementRecording.h"
 #include "SymbolValues.h"
 #include "Texts.h"
 #include "Workspace.h"
@@ -45,6 +47,7 @@ struct Encoding {
   std::string_view location;
   int flags = 0;
   std::string_view written;
+  AddressDecision decision{};  ///< what the statement record keeps of the choices below
   bool Immediate() const { return (flags & (kN | kI)) == kI; }
 };
 
@@ -53,30 +56,43 @@ struct Encoding {
 // direct when the address fits 12 bits, else (simple addressing only) the SIC form with a 15-bit
 // address. Sets the flags' b and p; `sic` tells that the SIC form was chosen.
 bool PlaceTarget(Workspace& ws, Encoding& e, std::uint32_t target, std::string& field, bool& sic) {
-  const auto fromPc = static_cast<std::int32_t>(target - HexValue(HexCalc(ws, e.location, "3", '+')));
+  AddressDecision& d = e.decision;
+  const std::uint32_t pc = HexValue(HexCalc(ws, e.location, "3", '+'));
+  d.target = target;
+  d.pc = pc;
+  const auto fromPc = static_cast<std::int32_t>(target - pc);
   if (fromPc >= -2048 && fromPc <= 2047) {
     e.flags += kP;
     field = ToHexText(fromPc & 0xFFF, 3);
+    d.placement = Placement::PcRelative;
     return true;
   }
+  d.refused |= PlacementBit(Placement::PcRelative);
   const std::string base = ws.SYMtab.Cell(2, FindSymbol(ws, "B"));
   if (!base.empty()) {
-    const auto fromBase = static_cast<std::int64_t>(target) - static_cast<std::int64_t>(HexValue(base));
+    d.base = HexValue(base);
+    const auto fromBase = static_cast<std::int64_t>(target) - d.base;
     if (fromBase >= 0 && fromBase <= 4095) {
       e.flags += kB;
       field = ToHexText(static_cast<std::int32_t>(fromBase), 3);
+      d.placement = Placement::BaseRelative;
       return true;
     }
   }
+  d.refused |= PlacementBit(Placement::BaseRelative);
   if (target <= 0xFFF) {
     field = ToHexText(static_cast<std::int32_t>(target), 3);
+    d.placement = Placement::Direct;
     return true;
   }
+  d.refused |= PlacementBit(Placement::Direct);
   if ((e.flags & (kN | kI)) == (kN | kI) && target <= 0x7FFF) {
     sic = true;
     field = ToHexText(static_cast<std::int32_t>(target), 4);
+    d.placement = Placement::SicForm;
     return true;
   }
+  d.refused |= PlacementBit(Placement::SicForm);
   return Reject(ws, Txt::AddressOutOfRange, e.written);
 }
 
@@ -89,6 +105,8 @@ bool EncodeFormat3(Workspace& ws, Encoding& e, const Operand& target, std::strin
       // After "#" an absolute symbol is a value; otherwise, or when too large, it is an address.
       if (e.Immediate() && target.address <= 0xFFF) {
         field = ToHexText(static_cast<std::int32_t>(target.address), 3);
+        e.decision.placement = Placement::Value;
+        e.decision.target = target.address;
         return true;
       }
       return PlaceTarget(ws, e, target.address, field, sic);
@@ -96,6 +114,8 @@ bool EncodeFormat3(Workspace& ws, Encoding& e, const Operand& target, std::strin
       if (target.number > 0xFFF || target.number < (e.Immediate() ? -2048 : 0))
         return Reject(ws, Txt::OperandOutOfRange, e.written);
       field = ToHexText(static_cast<std::int32_t>(target.number) & 0xFFF, 3);
+      e.decision.placement = Placement::Value;
+      e.decision.target = target.number;
       return true;
     case Kind::External: return Reject(ws, Txt::ExternalNeedsFormat4, e.written);
     case Kind::Undefined: break;
@@ -103,8 +123,11 @@ bool EncodeFormat3(Workspace& ws, Encoding& e, const Operand& target, std::strin
   return false;
 }
 
-bool EncodeFormat4(Workspace& ws, const Encoding& e, const Operand& target, std::string& field) {
+bool EncodeFormat4(Workspace& ws, Encoding& e, const Operand& target, std::string& field) {
   using Kind = Operand::Kind;
+  e.decision.placement = Placement::Extended;
+  if (target.kind == Kind::Relative || target.kind == Kind::Absolute) e.decision.target = target.address;
+  if (target.kind == Kind::Number || target.kind == Kind::External) e.decision.target = target.number;
   switch (target.kind) {
     case Kind::None: field = "00000"; return true;
     case Kind::Relative:
@@ -166,6 +189,7 @@ bool EncodeInstruction(Workspace& ws) {
   const std::string opcode = ws.OPtab.Cell(3, form.row);
   const std::string& format = ws.OPtab.Cell(2, form.row);
   if (opcode == "--") return true;
+  if (ws.SicMode) return EncodeSicInstruction(ws, form, opcode);
   if (format == "1" || format == "2") {
     if (form.extended) return Reject(ws, Txt::NoExtendedForm, ws.CurOpcode);
     if (format == "1") {
@@ -192,11 +216,15 @@ bool EncodeInstruction(Workspace& ws) {
     // The SIC form: the operation code with n and i clear, then x and a 15-bit address.
     const std::uint32_t low = (e.flags & kX ? 0x8000u : 0u) | HexValue(field);
     ws.AddrFlags = e.flags & kX;
+    e.decision.flags = static_cast<std::uint8_t>(ws.AddrFlags);
+    RecordDecision(ws, e.decision);
     ws.CurObjCode =
         ToHexText(static_cast<std::int32_t>(HexValue(opcode) & 0xFC), 2) + ToHexText(static_cast<std::int32_t>(low), 4);
     return true;
   }
   ws.AddrFlags = e.flags;
+  e.decision.flags = static_cast<std::uint8_t>(e.flags);
+  RecordDecision(ws, e.decision);
   ws.CurObjCode = HexCalc(ws, opcode + "0", ToHexText(e.flags, 2), '+') + field;
   return true;
 }

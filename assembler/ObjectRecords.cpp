@@ -41,13 +41,15 @@ void WriteTextRecord(Workspace& ws, std::string_view start, std::string_view cod
   ws.ObjectWindow.Append(line);
 }
 
+std::string ModRecordText(const Workspace& ws, int row) {
+  std::string line = "M";
+  line.append(RecordAddress(ws.MRtab.Cell(0, row))).append(ws.MRtab.Cell(1, row)).append(ws.MRtab.Cell(2, row));
+  return line;
+}
+
 int WriteModRecords(Workspace& ws, int firstRow) {
   int row = firstRow;
-  for (; !ws.MRtab.Cell(0, row).empty(); ++row) {
-    std::string line = "M";
-    line.append(RecordAddress(ws.MRtab.Cell(0, row))).append(ws.MRtab.Cell(1, row)).append(ws.MRtab.Cell(2, row));
-    ws.ObjectWindow.Append(line);
-  }
+  for (; !ws.MRtab.Cell(0, row).empty(); ++row) ws.ObjectWindow.Append(ModRecordText(ws, row));
   return row;
 }
 

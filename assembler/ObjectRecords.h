@@ -17,6 +17,9 @@ void WriteHeaderRecord(Workspace& ws, std::string_view programName);
 void WriteHeaderRecord(Workspace& ws, std::string_view name, std::string_view start, std::string_view length);
 /// "T", start address, the code's length in bytes as two hex digits, the code.
 void WriteTextRecord(Workspace& ws, std::string_view start, std::string_view code);
+/// The "M" record of one MRtab row: "M", the six-digit address, the length, and the third column
+/// as it stands ("+NAME", "-NAME", or nothing).
+std::string ModRecordText(const Workspace& ws, int row);
 /// One "M" record per MRtab row from firstRow up to the first row whose address is empty; the
 /// third column, when filled, follows the length as it stands ("+NAME", "-NAME").
 /// Returns the row that stopped it.

@@ -14,6 +14,8 @@
 #include "OperandLexer.h"
 #include "OperationForm.h"
 #include "Pass1Layout.h"
+#include "SicMode.h"
+#include "StatementRecording.h"
 #include "SymbolValues.h"
 #include "Texts.h"
 #include "Workspace.h"
@@ -76,7 +78,9 @@ Pass1Outcome Dispatch(Workspace& ws, Pass1State& st, const DirectiveRow* directi
   s.first = !st.statementSeen;
   st.statementSeen = true;
   const OperationForm form = ReadOperationForm(ws, op);
+  RecordForm(ws, form, directive != nullptr);
   if (!CheckStatement(ws, form)) return Pass1Outcome::NextLine;
+  if (ws.SicMode && !CheckSicStatement(ws, form, directive)) return Pass1Outcome::NextLine;
   if (directive != nullptr) return directive->pass1(ws, s);
   // A label alone on its line has no operation at all, whatever rows the table leaves empty.
   if (!op.empty()) {
@@ -149,6 +153,7 @@ void AssemblePass1(Workspace& ws) {
   ResetModTab(ws);
   ResetLitTab(ws);
   ws.Layout.Reset();
+  ws.Records.Clear();
 
   const std::size_t lines = ws.EditWindow.Count();
   // Literal pools add lines of their own; locations past FFFF have five digits.
@@ -157,6 +162,7 @@ void AssemblePass1(Workspace& ws) {
   ws.SYMtab.Reserve(ws.SymCount + static_cast<int>(lines / 2));
   // A statement leaves six monitor lines: its text and about sixty bytes of rules and prefixes.
   if (ws.Monitoring) ws.Memo2.Reserve(lines * 6, ws.EditWindow.ByteSize() + lines * 64);
+  ws.Records.statements.reserve(lines + lines / 8);
 
   std::string scratch;
   std::string_view endRaw;
@@ -166,6 +172,7 @@ void AssemblePass1(Workspace& ws) {
     while (static_cast<std::size_t>(ws.SrcLineNo) < lines) {
       const std::string_view raw = ws.EditWindow.Line(static_cast<std::size_t>(ws.SrcLineNo));
       const std::string_view t = TrimText(raw);
+      BeginLineRecord(ws, t.empty(), !t.empty() && t[0] == '.');
       if (t.empty()) {
         ws.LocSpace.Append("");
         ws.InterWindow.Append("\t");
@@ -180,6 +187,7 @@ void AssemblePass1(Workspace& ws) {
         }
         const bool labelled = SplitFields(ws, t, IsIndented(raw));
         if (ws.Monitoring) TraceFields(ws, labelled, scratch);
+        RecordFields(ws);
         const DirectiveRow* directive = FindDirective(ws, ws.CurOpcode);
         // CSECT defines its label itself, as the first name of the section it opens.
         if (labelled && !(directive != nullptr && directive->kind == DirectiveKind::Csect)) {
@@ -190,6 +198,7 @@ void AssemblePass1(Workspace& ws) {
         ws.LocSpace.Append(ws.LocCtr);
         Pass1Statement statement;
         statement.raw = raw;
+        const std::size_t interBefore = ws.InterWindow.Count();
         const Pass1Outcome outcome = Dispatch(ws, st, directive, statement);
         if (outcome == Pass1Outcome::End) {
           sawEnd = true;
@@ -203,6 +212,7 @@ void AssemblePass1(Workspace& ws) {
           }
           ws.InterWindow.Append(raw);
         }
+        FinishStatementRecord(ws, interBefore);
       }
       ++ws.SrcLineNo;
       ++ws.InterLineNo;
@@ -216,6 +226,9 @@ void AssemblePass1(Workspace& ws) {
   if (sawEnd) {
     ReplaceLocationLine(ws, "");
     ws.InterWindow.Append(endRaw);
+    RecordEndLine(ws, ws.InterWindow.Count() - 1);
+  } else {
+    ws.Records.current = -1;  // what the end of the pass finds belongs to no statement
   }
   PlaceLiteralPool(ws);
   FinishLayout(ws);

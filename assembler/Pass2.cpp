@@ -9,6 +9,7 @@
 #include "HexText.h"
 #include "ObjectRecords.h"
 #include "Pass2State.h"
+#include "StatementRecording.h"
 #include "Texts.h"
 #include "Workspace.h"
 
@@ -36,6 +37,7 @@ void AssemblePass2(Workspace& ws) {
   ws.ObjectWindow.Clear();
   ws.Memo2.Clear();
   ResetModTab(ws);
+  BeginPass2Records(ws);
 
   Pass2State st;
   std::string& line = st.scratch;
@@ -62,14 +64,20 @@ void AssemblePass2(Workspace& ws) {
       const std::string_view raw = ws.InterWindow.Line(index);
       const std::string_view t = TrimText(raw);
       ws.SrcLineNo = ws.InterLineNo - literalLinesBefore;
+      EnterInterLine(ws, index);
+      const std::size_t listBefore = ws.ListWindow.Count();
+      const std::int32_t modBefore = ws.ModCount;
+      bool assembled = false;
       if (t.empty()) {
         // nothing to list
       } else if (t[0] == '.') {
         ws.ListWindow.Append(line.assign("\t").append(t));
+        FinishPass2Record(ws, false, modBefore, listBefore);
       } else if (t[0] == '*') {
         ++literalLinesBefore;
         CollectLiteral(ws, st, raw, index);
         ws.ListWindow.Append(line.assign(st.listed).append("\t").append(t));
+        FinishPass2Record(ws, false, modBefore, listBefore);
       } else {
         SplitFields(ws, t, IsIndented(raw));
         if (!begun) {
@@ -89,6 +97,7 @@ void AssemblePass2(Workspace& ws) {
         }
         switch (outcome) {
           case Pass2Outcome::Assembled:
+            assembled = true;
             line.assign(st.listed).append("\t").append(raw).append(static_cast<std::size_t>(tabs), '\t');
             ws.ListWindow.Append(line.append(ws.CurObjCode));
             if (ws.Monitoring) {
@@ -103,8 +112,13 @@ void AssemblePass2(Workspace& ws) {
             CloseText(ws, st);
             break;
           case Pass2Outcome::Listed: break;
-          case Pass2Outcome::Finished: finished = true; continue;
+          case Pass2Outcome::Finished:
+            FinishPass2Record(ws, false, modBefore, listBefore);
+            RecordLinesAfterEnd(ws, index, listBefore + 1);
+            finished = true;
+            continue;
         }
+        FinishPass2Record(ws, assembled, modBefore, listBefore);
         ws.CurObjCode.clear();
       }
       ++ws.InterLineNo;

@@ -5,6 +5,7 @@
 #include "HexText.h"
 #include "Lookups.h"
 #include "ObjectRecords.h"
+#include "StatementRecording.h"
 #include "Texts.h"
 #include "Workspace.h"
 
@@ -82,7 +83,9 @@ void CollectLiteral(Workspace& ws, Pass2State& st, std::string_view raw, std::si
   ws.CurObjCode.assign(tab == std::string_view::npos ? std::string_view() : whole.substr(tab + 1));
   // "=*" holds the address of the statement that used it: like a WORD of a label, the whole word
   // moves with the program.
+  const std::int32_t modBefore = ws.ModCount;
   if (LiteralName(raw) == kLocationLiteral) AddModRecord(ws, ws.LocCtr, "06", "");
+  RecordLiteralCode(ws, index, modBefore);
   CollectText(ws, st);
   ws.CurObjCode.clear();
 }

@@ -4,6 +4,7 @@
 #include "ExpressionSteps.h"
 #include "HexText.h"
 #include "Lookups.h"
+#include "StatementRecording.h"
 #include "Texts.h"
 #include "Workspace.h"
 
@@ -120,6 +121,7 @@ void FlushLiteralPool(Workspace& ws) {
     line.assign("* \t").append(ws.LTtab.Cell(0, row)).append("\t\t\t\t").append(value);
     ws.InterWindow.Append(line);
     ws.LocSpace.Append(ws.LocCtr);
+    RecordPooledLiteral(ws, row);
     ws.LTtab.SetCell(1, row, ws.LocCtr);
     ws.LocCtr = HexCalc(ws, ws.LocCtr, length, '+');
     ++ws.InterLineNo;

@@ -12,6 +12,7 @@
 #include "AtomicFile.h"
 #include "BuiltinOpTable.h"
 #include "ConversionError.h"
+#include "Explain.h"
 #include "HugePages.h"
 #include "OpTableFile.h"
 #include "Platform.h"
@@ -23,8 +24,16 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: sicasm [--optable FILE] [--listing FILE] [--trace FILE] [-o FILE] SOURCE\n"
+    "usage: sicasm [--sic] [--explain LINE] [--optable FILE] [--listing FILE] [--trace FILE] [-o FILE]\n"
+    "              SOURCE\n"
     "Assembles a SIC/XE source with the two passes of the workbench.\n"
+    "  --explain LINE  print, instead of the object program, why source line LINE became what it\n"
+    "                  became: operation code and format, n i x b p e, target, the PC or base and\n"
+    "                  displacement and why the other addressing was refused, M records, literal\n"
+    "                  pool, what a directive did to LOCCTR, errors and what was expected\n"
+    "  --sic           assemble for the plain SIC machine: operation code, x bit and a 15-bit\n"
+    "                  address; what only SIC/XE has (formats 1, 2 and 4, #, @, literals, BASE,\n"
+    "                  the SIC/XE-only operations) is an error on its line\n"
     "  --optable FILE  operation table to use (default: OPTABLE.tab in the current directory,\n"
     "                  else the built-in table, the same as examples/OPTABLE.tab)\n"
     "  --listing FILE  also write the listing to FILE (also when the source has errors)\n"
@@ -46,7 +55,20 @@ class TerminalPlatform : public Platform {
 
 struct Options {
   std::string optable, listing, trace, object, source;
+  bool sic = false;
+  std::int32_t explain = 0;  ///< the source line to explain; 0: none
 };
+
+// A line number of the source: decimal digits, 1 or more.
+bool ReadLineNumber(std::string_view text, std::int32_t& line) {
+  if (text.empty() || text.size() > 9) return false;
+  line = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+    line = line * 10 + (c - '0');
+  }
+  return line >= 1;
+}
 
 // False (after a message) when the command line is not understood; `exit` then holds the status.
 bool ParseOptions(int argc, char** argv, Options& o, int& exit) {
@@ -58,6 +80,18 @@ bool ParseOptions(int argc, char** argv, Options& o, int& exit) {
       std::cout << kUsage;
       exit = 0;
       return false;
+    }
+    if (arg == "--sic") {
+      o.sic = true;
+      continue;
+    }
+    if (arg == "--explain") {
+      if (i + 1 >= argc || !ReadLineNumber(argv[i + 1], o.explain)) {
+        std::cerr << "sicasm: --explain needs a source line number (1 or more)\n" << kUsage;
+        return false;
+      }
+      ++i;
+      continue;
     }
     std::string* value = arg == "--optable"   ? &o.optable
                          : arg == "--listing" ? &o.listing
@@ -190,6 +224,7 @@ int main(int argc, char** argv) {
   // The file's bytes live on in EditWindow; another copy would only raise the peak.
   std::string().swap(text);
   ws.Monitoring = !o.trace.empty();
+  ws.SicMode = o.sic;
 
   // Pass 2 starts new message and monitoring logs, so pass 1's are taken when it ends.
   std::string trace;
@@ -213,6 +248,17 @@ int main(int argc, char** argv) {
   const bool writeListing = ws.Pass1Ok || ws.ListWindow.Count() > 0 || !FileExists(o.listing);
   if (!o.listing.empty() && writeListing && !WriteProduct(o.listing, LinesText(ws.ListWindow), utf8)) return 2;
   if (!o.trace.empty() && !WriteProduct(o.trace, trace, utf8)) return 2;
+  if (o.explain > 0) {
+    // The explanation takes the object program's place, also for a source with errors: an error
+    // line is explained too.
+    if (ws.Records.OfLine(o.explain) == nullptr) {
+      std::cerr << "sicasm: " << o.source << ":" << o.explain << ": " << Cp949ToUtf8Lenient(Txt::ExplainNoLine)
+                << o.explain << '\n';
+      return 2;
+    }
+    if (!WriteStandardOutput(Cp949ToUtf8Lenient(ExplainLine(ws, o.explain)))) return 2;
+    return clean ? 0 : 1;
+  }
   if (!clean) return 1;  // no object program from a source with errors
   const std::string object = LinesText(ws.ObjectWindow);
   if (!o.object.empty()) return WriteProduct(o.object, object, false) ? 0 : 2;

@@ -74,8 +74,11 @@ std::string_view ShortMessage(std::string_view message, bool& cut) {
 void ReportError(Workspace& ws, std::string_view message) {
   bool cut = false;
   std::string line(Txt::ErrorPrefix);
-  line.append(ToDecText(ws.SrcLineNo + 1)).append(Txt::LineSuffix).append(ShortMessage(message, cut));
+  line.append(ToDecText(ws.SrcLineNo + 1)).append(Txt::LineSuffix);
+  const std::size_t prefix = line.size();
+  line.append(ShortMessage(message, cut));
   if (cut) line.append("...");
+  ws.Records.NoteError(ws.SrcLineNo + 1, std::string_view(line).substr(prefix));
   ws.MessageWindow.Append(line);
   ++ws.ErrorCount;
 }

@@ -22,4 +22,5 @@ void AddLiteral(Workspace& ws, std::string_view literal, std::string_view addres
 /// Appends a row to MRtab.
 void AddModRecord(Workspace& ws, std::string_view start, std::string_view length, std::string_view third);
 /// Appends "Error " + (SrcLineNo + 1) + "번 라인 " + message to MessageWindow; ErrorCount + 1.
+/// The statement record being filled (Records.current) gets the error too.
 void ReportError(Workspace& ws, std::string_view message);

@@ -4,6 +4,7 @@
 
 #include "Platform.h"
 #include "Sections.h"
+#include "StatementRecord.h"
 #include "TextBuffer.h"
 #include "TextTable.h"
 
@@ -53,6 +54,11 @@ struct Workspace {
   /// (the window; sicasm --trace): it is the largest product and nobody else looks at it.
   bool Monitoring = false;
 
+  /// Assemble for the plain SIC machine: every instruction is the operation code, the x bit and
+  /// a 15-bit address, and what only SIC/XE has is an error line (sicasm --sic; the window may
+  /// offer it as a toggle). Off: SIC/XE.
+  bool SicMode = false;
+
   /// The program's control sections and program blocks, as pass 1 found them; pass 2 walks them
   /// again in the same order.
   ProgramLayout Layout;
@@ -61,6 +67,10 @@ struct Workspace {
   std::int32_t SymScopeStart = 11;
   std::int32_t SymScopeEnd = 0;  ///< the row after the section's last name; 0: up to SymCount
   std::int32_t LitScopeStart = 1;
+
+  /// One record per statement of the last run, beside the text the passes write: the front ends
+  /// ask it which line made which listing line, code and error (StatementRecord.h).
+  StatementRecords Records;
 };
 
 /// The first SYMtab row that holds a label (rows 1-9 registers, 10 spare).

@@ -65,6 +65,57 @@ TEST_F(Sicasm, CleanProgramPrintsTheObjectProgramAndTheListing) {
   EXPECT_NE(r.err.find("목적코드 길이 : 0007"), std::string::npos) << r.err;
 }
 
+TEST_F(Sicasm, SicModeAssemblesForThePlainSicMachine) {
+  const std::string source = "P START 1000\n LDA DATA,X\n RSUB\nDATA WORD 5\n END P\n";
+  Outcome sic = Assemble(source, "--sic");
+  EXPECT_EQ(sic.status, 0) << sic.err;
+  EXPECT_EQ(sic.out, "HP     001000000009\nT001000090090064C0000000005\nE001000\n");
+  Outcome xe = Assemble(source);
+  EXPECT_EQ(xe.out, "HP     001000000009\nT0010000903A0034F0000000005\nE001000\n");
+
+  Outcome refused = Assemble("P START 0\n LDA #3\n CLEAR X\n END P\n", "--sic");
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_EQ(refused.out, "");
+  EXPECT_NE(refused.err.find("prog.sxe:2: SIC 모드에서 쓸 수 없는 즉시 주소 지정 (#) : #3\n"
+                             "prog.sxe:3: SIC 모드에서 쓸 수 없는 명령어 (SIC/XE 전용) : CLEAR\n"),
+            std::string::npos)
+      << refused.err;
+}
+
+TEST_F(Sicasm, ExplainPrintsWhyALineBecameItsCodeInsteadOfTheObjectProgram) {
+  Outcome r = Command("--optable '" SICXE_SOURCE_DIR "/examples/OPTABLE.tab' --explain 33 '" SICXE_SOURCE_DIR
+                      "/examples/copy.sxe'");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out,
+            "33번 라인 : STCH BUFFER,X\n"
+            "위치 (LOCCTR) : 104E\n"
+            "명령어 STCH : OPCODE 54, 3형식\n"
+            "단순 주소 지정 (n=1 i=1) : 목표 주소의 내용이 피연산자입니다.\n"
+            ",X : 인덱스 주소 지정 (x=1) : 실행할 때 X 레지스터의 값이 목표 주소에 더해집니다.\n"
+            "n=1 i=1 x=1 b=1 p=0 e=0\n"
+            "목표 주소 : BUFFER = 0036\n"
+            "PC 상대 주소 지정 불가 : 변위 = 목표 주소 - PC = -4123, -2048…2047 범위 밖입니다 (PC = 1051)\n"
+            "베이스 상대 주소 지정 (b=1) : BASE = 0033 (4번 라인 BASE LENGTH), 변위 = 003\n"
+            "목적 코드 : 57C003\n");
+
+  // A line in error is explained too; the status still says the source has errors.
+  Outcome error = Assemble("P START 0\n LDA #1\n END P\n", "--sic --explain 2");
+  EXPECT_EQ(error.status, 1);
+  EXPECT_NE(error.out.find("오류 : SIC 모드에서 쓸 수 없는 즉시 주소 지정 (#) : #1\n기대한 것 : "), std::string::npos)
+      << error.out;
+
+  Outcome beyond = Assemble("P START 0\n END P\n", "--explain 3");
+  EXPECT_EQ(beyond.status, 2);
+  EXPECT_EQ(beyond.out, "");
+  EXPECT_NE(beyond.err.find("prog.sxe:3: 설명할 라인이 없습니다 : 3"), std::string::npos) << beyond.err;
+
+  for (const char* bad : {"--explain 0", "--explain x", "--explain"}) {
+    Outcome usage = Assemble("P START 0\n END P\n", bad);
+    EXPECT_EQ(usage.status, 2) << bad;
+    EXPECT_NE(usage.err.find("--explain needs a source line number"), std::string::npos) << bad;
+  }
+}
+
 TEST_F(Sicasm, ErrorsAsSourceLineMessages) {
   // Every error on its own line as SOURCE:LINE: message, then the summary; no object program.
   Outcome errors = Assemble("P START 0\n FOO\nL2 FOO\n LDA\n END\n", "--listing p.lst");

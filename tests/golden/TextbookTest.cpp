@@ -1,7 +1,8 @@
 // Beck's System Software, section 2.3, typed in as printed: the program with blocks (Fig. 2.11)
 // and the one with control sections (Fig. 2.15) must give the book's object programs
 // (Figs. 2.13 and 2.17) record by record; the plain SIC COPY (Fig. 2.1) must assemble without an
-// error into code that reaches, instruction by instruction, the addresses of Fig. 2.3.
+// error into code that reaches, instruction by instruction, the addresses of Fig. 2.3, and in SIC
+// mode into Fig. 2.3 itself.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -25,13 +26,14 @@ class Textbook : public ::testing::Test {
   RecordingPlatform platform;
   Workspace ws{platform};
 
-  void Assemble(const std::string& program) {
+  void Assemble(const std::string& program, bool sic = false) {
     std::string source, optable;
     ASSERT_TRUE(ReadBytes(ExampleDir() + "/" + program + ".sxe", source));
     ASSERT_TRUE(ReadBytes(ExampleDir() + "/OPTABLE.tab", optable));
     PrepareWorkspace(ws);
     DecodeOpTable(optable, ws.OPtab);
     ws.EditWindow.SetText(source);
+    ws.SicMode = sic;
     AssemblePass1(ws);
     ASSERT_TRUE(ws.Pass1Ok) << ws.MessageWindow.Text();
     AssemblePass2(ws);
@@ -189,6 +191,30 @@ TEST_F(Textbook, Fig2_1PlainSicReachesFig2_3sAddresses) {
     ASSERT_EQ(code.size(), 6u) << code;
     const unsigned at = std::stoul(loc, nullptr, 16);
     EXPECT_EQ(Decode(code, at), Decode(book, at)) << code << " against " << book;
+  }
+}
+
+// Fig. 2.3 as printed: the SIC mode makes the book's SIC assembler's object program of Fig. 2.1.
+TEST_F(Textbook, Fig2_1InSicModeIsFig2_3) {
+  Assemble("sic", true);
+  EXPECT_EQ(Records(), (Strings{
+                           "HCOPY  00100000107A",
+                           "T0010001E1410334820390010362810303010154820613C100300102A0C103900102D",
+                           "T00101E150C10364820610810334C0000454F46000003000000",
+                           "T0020391E041030001030E0205D30203FD8205D2810303020575490392C205E38203F",
+                           "T0020571C1010364C0000F1001000041030E02079302064509039DC20792C1036",
+                           "T002073073820644C000005",
+                           "E001000",
+                       }));
+  // The listing shows the same code beside each statement.
+  for (std::size_t i = 0; i < ws.ListWindow.Count(); ++i) {
+    const std::string line(ws.ListWindow.Line(i));
+    const std::size_t tab = line.find('\t'), last = line.rfind('\t');
+    if (tab == 0 || tab == std::string::npos || last + 1 >= line.size()) continue;
+    const auto book = kFig2_3.find(line.substr(0, tab));
+    if (book != kFig2_3.end()) {
+      EXPECT_EQ(line.substr(last + 1), book->second) << line;
+    }
   }
 }
 

@@ -1,0 +1,179 @@
+// The statement records of every golden program against the text the passes wrote: the listing
+// rebuilt from the records is the listing, and the records' errors are the log's error lines.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Assembler.h"
+#include "GoldenFiles.h"
+#include "HexText.h"
+#include "OpTableFile.h"
+#include "Texts.h"
+#include "Workspace.h"
+#include "optable/RecordingPlatform.h"
+
+using namespace golden;
+
+namespace {
+
+std::string SourceLine(const Workspace& ws, const StatementRecord& r) {
+  return std::string(ws.EditWindow.FullLine(static_cast<std::size_t>(r.line - 1)));
+}
+
+// A listing line from what the record holds: where the statement is, its source text and its code.
+std::string ListingLineOf(const Workspace& ws, const StatementRecord& r) {
+  std::string listed = r.location;
+  if (ws.Layout.UsesBlocks() && !r.location.empty()) listed += " " + std::to_string(r.block);
+  switch (r.kind) {
+    case StatementKind::Blank: return "<blank lines are not listed>";
+    case StatementKind::Comment: return "\t" + std::string(TrimText(SourceLine(ws, r)));
+    case StatementKind::Literal: return listed + "\t* \t" + r.operand + "\t\t\t\t" + ws.LTtab.Cell(2, r.literalRow);
+    case StatementKind::Instruction:
+    case StatementKind::Directive: break;
+  }
+  if (r.kind == StatementKind::Directive && r.operation == "START") return "0000 \t" + SourceLine(ws, r);
+  if (r.kind == StatementKind::Directive && r.operation == "END") return listed + "\t" + SourceLine(ws, r);
+  const std::size_t tabs = r.operand.empty() ? 4 : r.operand.size() < 8 ? 3 : 2;
+  return listed + "\t" + SourceLine(ws, r) + std::string(tabs, '\t') + r.objectCode;
+}
+
+std::string RebuiltListing(const Workspace& ws) {
+  std::vector<std::string> lines(ws.ListWindow.Count(), "<no record lists this line>");
+  for (const StatementRecord& r : ws.Records.statements) {
+    if (r.listingLine < 0) continue;
+    const auto at = static_cast<std::size_t>(r.listingLine);
+    if (at >= lines.size()) return "a record names listing line " + std::to_string(at);
+    lines[at] = ListingLineOf(ws, r);
+  }
+  std::string text;
+  for (const std::string& l : lines) text += l + "\n";
+  return text;
+}
+
+std::string Listing(const Workspace& ws) {
+  std::string text;
+  for (std::size_t i = 0; i < ws.ListWindow.Count(); ++i) text += std::string(ws.ListWindow.FullLine(i)) + "\n";
+  return text;
+}
+
+// The log's error lines (the summary lines of pass 1 left out) and the same rebuilt from the records.
+void ExpectErrorsAgree(const Workspace& ws, const std::string& program) {
+  std::string logged, recorded;
+  for (std::size_t i = 0; i < ws.MessageWindow.Count(); ++i) {
+    const std::string line(ws.MessageWindow.FullLine(i));
+    if (line.rfind(std::string(Txt::ErrorPrefix), 0) == 0 &&
+        line.find(std::string(Txt::LineSuffix)) != std::string::npos)
+      logged += line + "\n";
+  }
+  for (const RecordedError& e : ws.Records.errors) {
+    recorded += std::string(Txt::ErrorPrefix) + ToDecText(e.line) + std::string(Txt::LineSuffix) + e.text + "\n";
+    // An error tied to a statement names that statement's line.
+    if (e.record >= 0) {
+      EXPECT_EQ(ws.Records.statements[static_cast<std::size_t>(e.record)].line, e.line) << program << ": " << e.text;
+    }
+  }
+  EXPECT_EQ(Cp949ToUtf8(recorded), Cp949ToUtf8(logged)) << program;
+}
+
+class GoldenRecord : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(GoldenRecord, ListingAndErrorsRebuiltFromTheRecordsAreTheTextOnes) {
+  const std::string program = GetParam();
+  std::string source, optable;
+  ASSERT_TRUE(ReadBytes(ExampleDir() + "/" + program + ".sxe", source));
+  ASSERT_TRUE(ReadBytes(ExampleDir() + "/OPTABLE.tab", optable));
+  RecordingPlatform platform;
+  Workspace ws(platform);
+  PrepareWorkspace(ws);
+  DecodeOpTable(optable, ws.OPtab);
+  ws.EditWindow.SetText(source);
+
+  AssemblePass1(ws);
+  ExpectErrorsAgree(ws, program);
+  // Every source line pass 1 read has its record, in order.
+  std::int32_t previous = 0;
+  for (const StatementRecord& r : ws.Records.statements) {
+    EXPECT_GE(r.line, previous) << program;
+    previous = r.line;
+  }
+  if (!ws.Pass1Ok) return;
+  AssemblePass2(ws);
+  ExpectErrorsAgree(ws, program);
+  const std::string rebuilt = RebuiltListing(ws), listing = Listing(ws);
+  EXPECT_TRUE(rebuilt == listing) << program << ":\n" << FirstDifference(Cp949ToUtf8(listing), Cp949ToUtf8(rebuilt));
+}
+
+// What the records of the literal COPY say of a few statements, one of each kind of decision.
+struct RecordCase {
+  std::int32_t line;
+  StatementKind kind;
+  int format;
+  const char* location;
+  const char* code;
+  Placement placement;
+  std::uint8_t refused;
+  int modRows;
+};
+
+TEST(StatementRecords, KeepHowEachStatementOfCopyWasMade) {
+  std::string source, optable;
+  ASSERT_TRUE(ReadBytes(ExampleDir() + "/copylit.sxe", source));
+  ASSERT_TRUE(ReadBytes(ExampleDir() + "/OPTABLE.tab", optable));
+  RecordingPlatform platform;
+  Workspace ws(platform);
+  PrepareWorkspace(ws);
+  DecodeOpTable(optable, ws.OPtab);
+  ws.EditWindow.SetText(source);
+  AssemblePass1(ws);
+  AssemblePass2(ws);
+  ASSERT_EQ(ws.ErrorCount, 0);
+
+  constexpr std::uint8_t kPc = PlacementBit(Placement::PcRelative);
+  const RecordCase cases[] = {
+      {2, StatementKind::Instruction, 3, "0000", "17202D", Placement::PcRelative, 0, 0},
+      {4, StatementKind::Directive, 0, "", "", Placement::None, 0, 0},
+      {5, StatementKind::Instruction, 4, "0006", "4B101036", Placement::Extended, 0, 1},
+      {7, StatementKind::Instruction, 3, "000D", "290000", Placement::Value, 0, 0},
+      {16, StatementKind::Instruction, 3, "002A", "3E2003", Placement::PcRelative, 0, 0},
+      {20, StatementKind::Directive, 0, "0036", "", Placement::None, 0, 0},
+      {24, StatementKind::Comment, 0, "", "", Placement::None, 0, 0},
+      {33, StatementKind::Instruction, 2, "1049", "A004", Placement::None, 0, 0},
+      {35, StatementKind::Instruction, 3, "104E", "57C003", Placement::BaseRelative, kPc, 0},
+  };
+  for (const RecordCase& c : cases) {
+    const StatementRecord* r = ws.Records.OfLine(c.line);
+    ASSERT_NE(r, nullptr) << c.line;
+    EXPECT_EQ(r->kind, c.kind) << c.line;
+    EXPECT_EQ(r->format, c.format) << c.line;
+    EXPECT_EQ(r->location, c.location) << c.line;
+    EXPECT_EQ(r->objectCode, c.code) << c.line;
+    EXPECT_EQ(r->decision.placement, c.placement) << c.line;
+    EXPECT_EQ(r->decision.refused, c.refused) << c.line;
+    EXPECT_EQ(r->modEnd - r->modFirst, c.modRows) << c.line;
+  }
+  // STCH BUFFER,X: the PC of the next instruction was too far; the base LENGTH set reached it.
+  const AddressDecision& stch = ws.Records.OfLine(35)->decision;
+  EXPECT_EQ(stch.flags, 0x3C);
+  EXPECT_EQ(stch.target, 0x36);
+  EXPECT_EQ(stch.pc, 0x1051);
+  EXPECT_EQ(stch.base, 0x33);
+  // LDA =C'EOF' uses the literal LTORG placed on line 17, behind LTORG's own record.
+  const StatementRecord* lda = ws.Records.OfLine(11);
+  ASSERT_NE(lda->literalRow, 0);
+  const StatementRecord* ltorg = ws.Records.OfLine(17);
+  ASSERT_EQ(ltorg->kind, StatementKind::Directive);
+  const StatementRecord& pooled = *(ltorg + 1);
+  EXPECT_EQ(pooled.kind, StatementKind::Literal);
+  EXPECT_EQ(pooled.literalRow, lda->literalRow);
+  EXPECT_EQ(pooled.location, "002D");
+  EXPECT_EQ(pooled.objectCode, "454F46");
+  EXPECT_EQ(pooled.interLine, ltorg->interLine + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Examples, GoldenRecord,
+                         ::testing::Values("copy", "copylit", "sumtab", "noend", "errors", "pass2err", "sic", "blocks",
+                                           "sections"),
+                         [](const auto& info) { return std::string(info.param); });
+
+}  // namespace

@@ -1,0 +1,93 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// What the passes know of each statement, kept as structure beside the text they write: which
+// source line made which intermediate line, listing line, object code and error. The error list,
+// the listing's links, the machine page and the explanation of a line read this instead of
+// parsing the listing or a message back.
+
+/// Where pass 2 put a format-3 or format-4 operand, in the order the encoder tries them.
+enum class Placement : std::uint8_t {
+  None,          ///< no operand: the field is zero
+  Value,         ///< a number (or an absolute value after "#") written into the field as it is
+  PcRelative,    ///< target less PC, -2048..2047
+  BaseRelative,  ///< target less the base, 0..4095
+  Direct,        ///< the target itself, at most FFF, b=p=0
+  SicForm,       ///< n=i=0: the target in 15 bits
+  Extended,      ///< format 4: the 20-bit address
+  Sic,           ///< the SIC machine's form: opcode byte, x and a 15-bit address
+};
+
+/// A placement's bit in AddressDecision::refused.
+constexpr std::uint8_t PlacementBit(Placement p) { return static_cast<std::uint8_t>(1u << static_cast<unsigned>(p)); }
+
+/// How an instruction's operand became its address field, and why the earlier choices were not
+/// taken. Values are -1 where they were not computed.
+struct AddressDecision {
+  Placement placement = Placement::None;
+  std::uint8_t refused = 0;  ///< PlacementBit of each placement tried before and refused
+  std::uint8_t flags = 0;    ///< n 32, i 16, x 8, b 4, p 2, e 1, as the code holds them
+  std::int64_t target = -1;  ///< the target address (or value) the field stands for
+  std::int64_t pc = -1;      ///< the PC the PC-relative try counted from (the next instruction)
+  std::int64_t base = -1;    ///< the base value in force when it was tried; -1: none set
+};
+
+/// What a line of the source (or a literal a pool placed) is.
+enum class StatementKind : std::uint8_t {
+  Blank,
+  Comment,
+  Instruction,  ///< an operation of the table (or an unknown one, in error)
+  Directive,
+  Literal,  ///< a literal pool's line: the literal placed, no source line of its own
+};
+
+/// One statement: filled by pass 1 (fields, location, form) and pass 2 (address, code, records).
+struct StatementRecord {
+  StatementKind kind = StatementKind::Blank;
+  std::int8_t format = 0;                 ///< 1-4 for an instruction the table knows, else 0
+  std::int32_t line = 0;                  ///< source line from 1; a literal: the line of the statement that pooled it
+  std::int32_t interLine = -1;            ///< its line of InterWindow and LocSpace; -1: pass 1 wrote none
+  std::int32_t listingLine = -1;          ///< its line of ListWindow; -1: pass 2 listed none
+  std::int32_t section = 0;               ///< the control section, from 0
+  std::int32_t block = 0;                 ///< the program block, from 0
+  std::string location;                   ///< pass 1: the location column's text (within its block), or empty
+  std::string locationAfter;              ///< pass 1: the location counter after the statement
+  std::int64_t address = -1;              ///< pass 2: the statement's address in the program
+  std::string label, operation, operand;  ///< the fields as read (operation in capitals)
+  std::string objectCode;                 ///< pass 2: the object code, hexadecimal text
+  std::int32_t literalRow = 0;            ///< LTtab row of the literal it uses or places; 0: none
+  std::int32_t modFirst = 0, modEnd = 0;  ///< MRtab rows [modFirst, modEnd) it added
+  AddressDecision decision;               ///< pass 2, format 3 and 4
+};
+
+/// An error line of the message log, tied to the statement it was written for.
+struct RecordedError {
+  std::int32_t line = 0;     ///< the line number the log line names
+  std::int32_t record = -1;  ///< the statement's index in StatementRecords::statements; -1: none
+  std::string text;          ///< the message as the log holds it, after "Error N번 라인 "
+};
+
+/// The records of the last run of the passes. Pass 1 starts them again; pass 2 fills them in.
+struct StatementRecords {
+  std::vector<StatementRecord> statements;  ///< in the order pass 1 met them (pool lines after their statement)
+  std::vector<RecordedError> errors;        ///< the error lines of the message log, in its order
+  std::int32_t current = -1;                ///< the statement being assembled; errors are tied to it
+
+  /// Empties the records for a new pass 1, keeping their memory for the next run.
+  void Clear();
+  /// The first record of a source line (from 1): the statement itself ahead of its pool lines.
+  /// Null when the passes met no such line.
+  const StatementRecord* OfLine(std::int32_t line) const;
+  /// The index of the record of an intermediate line, or -1.
+  std::int32_t OfInterLine(std::int32_t interLine) const;
+  /// Maps the intermediate lines to their records again (pass 2 does it first).
+  void IndexInterLines(std::size_t interLines);
+  /// Ties an error line to the current statement (ReportError does it for every message).
+  void NoteError(std::int32_t line, std::string_view text);
+
+ private:
+  std::vector<std::int32_t> byInterLine_;
+};
