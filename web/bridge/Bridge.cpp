@@ -24,6 +24,7 @@
 #include "OpTableFile.h"
 #include "SourceEncoding.h"
 #include "SourceReader.h"
+#include "StatementRecord.h"
 #include "WindowTexts.h"
 #include "Workspace.h"
 
@@ -221,16 +222,6 @@ Workspace& TheWorkspace() {
   return *ws;
 }
 
-/// Reads "Error N번 라인 ..." as ReportError writes it: the line, or 0 for a summary line.
-int ErrorLine(std::string_view line) {
-  const std::string_view prefix = Txt::ErrorPrefix, suffix = Txt::LineSuffix;
-  if (line.substr(0, prefix.size()) != prefix) return 0;
-  std::size_t end = prefix.size();
-  int number = 0;
-  while (end < line.size() && line[end] >= '0' && line[end] <= '9') number = number * 10 + (line[end++] - '0');
-  return end > prefix.size() && line.substr(end, suffix.size()) == suffix ? number : 0;
-}
-
 std::uint32_t HexValue(std::string_view text) {
   std::uint32_t v = 0;
   for (char c : text) {
@@ -274,11 +265,16 @@ std::string Products(const Workspace& ws, int pass, const ConversionError* stopp
   Json j;
   j.Open('{').Key("pass").Num(pass).Key("pass1Ok").Bool(ws.Pass1Ok).Key("errorCount").Num(ws.ErrorCount);
   j.Key("programLength").Str(ws.ProgLength);
+  // Each error of the statement records, with the message log's line that reports it: a pass's
+  // log begins empty and ReportError writes an error's line and its record together, so the k-th
+  // error is the log's k-th line (which the check of its text confirms).
   j.Key("errors").Open('[');
-  for (std::size_t i = 0; i < ws.MessageWindow.Count(); ++i) {
-    const std::string_view text = ws.MessageWindow.FullLine(i);
-    if (const int line = ErrorLine(text))
-      j.Open('{').Key("message").Num(static_cast<long long>(i)).Key("line").Num(line).Key("text").Str(text).Close('}');
+  const std::vector<RecordedError>& errors = ws.Records.errors;
+  for (std::size_t k = 0; k < errors.size(); ++k) {
+    const std::string_view logged = k < ws.MessageWindow.Count() ? ws.MessageWindow.FullLine(k) : std::string_view();
+    const bool same = logged.size() >= errors[k].text.size() && logged.ends_with(errors[k].text);
+    j.Open('{').Key("message").Num(same ? static_cast<long long>(k) : -1).Key("line").Num(errors[k].line);
+    j.Key("text").Str(same ? logged : std::string_view(errors[k].text)).Close('}');
   }
   if (stopped)
     j.Open('{').Key("message").Num(-1).Key("line").Num(stopped->Line()).Key("text").Str(stopped->what()).Close('}');
@@ -296,6 +292,19 @@ std::string Products(const Workspace& ws, int pass, const ConversionError* stopp
   Text(j, "object", ws.ObjectWindow);
   Lines(j, "messages", ws.MessageWindow);
   Text(j, "monitor", ws.Memo2);
+  // For each listing line, the source line it lists and the address of its object code (-1: none),
+  // from the statement records: the listing's links to the source and the machine's breakpoints.
+  std::vector<long long> sourceOf(ws.ListWindow.Count(), 0), addressOf(ws.ListWindow.Count(), -1);
+  for (const StatementRecord& r : ws.Records.statements) {
+    if (r.listingLine < 0 || static_cast<std::size_t>(r.listingLine) >= sourceOf.size()) continue;
+    sourceOf[static_cast<std::size_t>(r.listingLine)] = r.line;
+    if (!r.objectCode.empty() && r.address >= 0) addressOf[static_cast<std::size_t>(r.listingLine)] = r.address;
+  }
+  j.Key("listingSources").Open('[');
+  for (long long line : sourceOf) j.Comma().Num(line);
+  j.Close(']').Key("listingAddresses").Open('[');
+  for (long long address : addressOf) j.Comma().Num(address);
+  j.Close(']');
   j.Close('}');
   return j.Take();
 }

@@ -21,18 +21,6 @@ function el(tag, attrs = {}, ...children) {
   return e;
 }
 
-// "0003 \tFIRST STL RETADR\t\t\t172063": the location before the first tab, the object code after
-// the three tabs; a line without code gives no address. (The statement record will hand the page
-// each line's address and source line instead.)
-function listingAddress(line) {
-  const tab = line.indexOf('\t');
-  if (tab < 0) return -1;
-  const location = line.slice(0, tab).trim();
-  const codeTab = line.indexOf('\t\t\t', tab + 1);
-  const code = codeTab < 0 ? '' : line.slice(codeTab + 3).trim();
-  return /^[0-9A-Fa-f]+$/.test(location) && code ? parseInt(location, 16) : -1;
-}
-
 export class MachinePage {
   constructor() {
     this.loaded = false;
@@ -106,11 +94,12 @@ export class MachinePage {
     this.root.append(left, right);
   }
 
-  /// The products of a pass 2: the listing to set breakpoints on, the object program to load.
-  setProgram(listing, object) {
+  /// The products of a pass 2: the listing to set breakpoints on, with the address of each of its
+  /// lines' object code (-1: none), and the object program to load.
+  setProgram(listing, addresses, object) {
     this.object = object;
     this.listing.show(listing);
-    this.addresses = listing.split('\n').map(listingAddress);
+    this.addresses = addresses;
     this.lineOf = new Map();
     this.addresses.forEach((a, i) => a >= 0 && !this.lineOf.has(a) && this.lineOf.set(a, i + 1));
     this.breakpoints.clear();

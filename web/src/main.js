@@ -16,6 +16,7 @@ const $ = (id) => document.getElementById(id);
 const doc = new SourceDocument();
 let editor;
 let locations = []; // the location column beside the intermediate text
+let listingSources = []; // the source line of each listing line (0: none)
 
 function div(className, ...children) {
   const d = document.createElement('div');
@@ -90,6 +91,15 @@ function buildCenter() {
     gutterText: (n) => locations[n - 1],
   });
   views.listing = createTextView(list, { label: 'NameListing' });
+  // a double click on a listing line leads to the source line it lists
+  list.addEventListener('dblclick', (e) => {
+    const pos = views.listing.view.posAtCoords({ x: e.clientX, y: e.clientY });
+    const line = pos === null ? 0 : listingSources[views.listing.view.state.doc.lineAt(pos).number - 1];
+    if (line > 0) {
+      views.center.show('source');
+      goToLine(editor, line);
+    }
+  });
   views.object = createTextView(obj, { label: 'NameObject' });
 }
 
@@ -165,7 +175,8 @@ function showProducts(p) {
   views.errors.replaceChildren(...items);
   showErrors(editor, p.errors);
   if (p.errors.length) views.bottom.show('debug');
-  if (p.pass === 2) views.machine.setProgram(p.listing, p.object);
+  listingSources = p.listingSources;
+  if (p.pass === 2) views.machine.setProgram(p.listing, p.listingAddresses, p.object);
   // how many passes the page has shown: a script that drives the page waits for it to grow
   document.body.dataset.passes = String(Number(document.body.dataset.passes || 0) + 1);
 }

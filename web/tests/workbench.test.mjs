@@ -123,6 +123,13 @@ test('a double click or Enter on an error puts the caret on its source line', as
   await errors.locator(`[data-line="${lines[1]}"]`).first().click();
   await page.keyboard.press('Enter');
   await page.getByText(`줄 : ${lines[1]}`).waitFor();
+
+  // a listing line leads to the source line it lists: COPY's CLOOP at 0006 is line 5
+  await openExample(page, 'copy.sxe');
+  await assemble(page);
+  await page.getByRole('tab', { name: 'List Window' }).click();
+  await page.getByRole('textbox', { name: '리스트', exact: true }).locator('.cm-line', { hasText: /^0006/ }).dblclick();
+  await page.getByText('줄 : 5', { exact: true }).waitFor();
   await page.close();
 });
 
