@@ -3,11 +3,13 @@
 #              fuzzes each fuzz target for a minute
 # make bench - speed and memory on generated sources of 10k, 100k and 1M lines (docs/performance.md)
 # make fuzz  - fuzzes each target for FUZZ_SECONDS (default 600)
+# make web   - the browser edition: build-web/site/ and the one file build-web/sicxe-workbench.html
+# make web-run - serves build-web/site/ on localhost and prints its address
 BUILD ?= build
 ASAN_BUILD ?= build-asan
 JOBS ?= $(shell nproc)
 
-.PHONY: run test build bootstrap bench fuzz clean
+.PHONY: run test build bootstrap bench fuzz clean web web-run web-test
 
 bootstrap:
 	@scripts/bootstrap
@@ -23,8 +25,9 @@ run: build
 	  cd examples && ../$(BUILD)/workbench/sicxe-workbench; \
 	else echo "The window is not built (Qt 6 missing); sicasm is in $(BUILD)/cli"; fi
 
-test: build
+test: build web
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+	$(MAKE) web-test
 	scripts/sanitize-test
 	scripts/fuzz-smoke
 
@@ -35,5 +38,28 @@ FUZZ_SECONDS ?= 600
 fuzz: bootstrap
 	FUZZ_SECONDS=$(FUZZ_SECONDS) scripts/fuzz-smoke
 
+# The browser edition: the core again with Debian's emscripten (its acorn is found through
+# NODE_PATH when the node in use is not Debian's), then the page bundled around it.
+WEB ?= build-web
+WEB_ENV = NODE_PATH=/usr/share/nodejs
+$(WEB)/wasm/build.ninja: | bootstrap
+	$(WEB_ENV) emcmake cmake -S . -B $(WEB)/wasm -G Ninja -DCMAKE_BUILD_TYPE=Release \
+	  "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" -DSICXE_GUI=OFF -DSICXE_BENCH=OFF
+
+web: bootstrap $(WEB)/wasm/build.ninja
+	$(WEB_ENV) cmake --build $(WEB)/wasm --target sicxe-core -j $(JOBS)
+	python3 tools/texts.py --web $(WEB)/gen/texts.js
+	cd web && node build.mjs ../$(WEB) ../$(WEB)/wasm/web/sicxe-core.js ../$(WEB)/gen/texts.js ../examples
+
+WEB_PORT ?= 8020
+web-run: web
+	@echo "The workbench: http://localhost:$(WEB_PORT)/  (Ctrl+C stops the server)"
+	cd $(WEB)/site && python3 -m http.server $(WEB_PORT) --bind 127.0.0.1
+
+# Drives both forms in headless Chromium against the native sicasm and sicrun.
+web-test: web
+	cmake --build $(BUILD) --target sicasm sicrun -j $(JOBS)
+	cd web && SICXE_WEB=../$(WEB) SICXE_BIN=../$(BUILD)/cli node --test --test-concurrency=1 tests/
+
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) build-fuzz build-bench
+	rm -rf $(BUILD) $(ASAN_BUILD) build-fuzz build-bench $(WEB)

@@ -6,8 +6,11 @@ Every Korean text of the program is kept here once, in UTF-8: the core's message
 the window's captions in WINDOW_TEXTS. Each header holds the code page 949 bytes the program
 works with (both in namespace Txt), and the test table the UTF-8 text each must decode to.
 Run: python3 tools/texts.py
+The browser edition's texts (Korean and English) are written by: python3 tools/texts.py --web FILE
 """
+import json
 import pathlib
+import sys
 
 # The core's messages and titles: workspace/Texts.h, for the assembler, the loader, the machine,
 # the files and the batch tools (the window shows many of them too).
@@ -398,6 +401,162 @@ WINDOW_TEXTS = [
 ]
 
 
+# The browser edition (web/) shows the window's texts above by name and these texts of its own.
+# Each of them has its English form here; the page speaks either language. (The English of the
+# core's messages, and a language switch for the window and the commands, are still to come.)
+PAGE_TEXTS = [
+    ("PageTitle", "SIC/XE 어셈블러 workbench"),
+    ("MenuExamples", "예제"),
+    ("NameExamples", "예제 열기"),
+    ("NameLanguage", "언어"),
+    ("ButtonOpTable", "OP 테이블 열기"),
+    ("ButtonBuiltinOpTable", "기본 OP 테이블"),
+    ("NameOpTableFile", "OP 테이블 파일"),
+    ("NameToolbar", "도구 모음"),
+    ("NameStatus", "상태 표시줄"),
+    ("StatusLineNumber", "줄 : "),
+    ("StatusColumnNumber", "칸: "),
+    ("NameMachinePage", "기계"),
+    ("MachineHex", "16진수"),
+    ("MachineDecimal", "10진수"),
+    ("NameDeviceInput", "장치 입력"),
+    ("NameDeviceNumber", "장치 번호"),
+    ("ButtonDeviceSet", "입력 넣기"),
+    ("ButtonDeviceLoad", "파일에서 입력"),
+    ("ButtonDownload", "내려받기"),
+    ("NameDeviceOutputs", "장치 출력"),
+    ("MachineBreakpointHint", "리스트의 줄을 누르면 중단점이 놓이고 다시 누르면 없어집니다."),
+    ("MachineNext", "다음 명령어 : "),
+    ("LeaveUnsaved", "저장하지 않은 변경 사항이 있습니다."),
+    ("WorkerFailed", "어셈블러를 시작하지 못했습니다 : "),
+    ("Restored", "브라우저에 남아 있던 소스를 다시 열었습니다."),
+    ("DropHint", "소스 파일을 여기에 끌어다 놓아도 열립니다."),
+]
+
+# English forms, by name, of every text the browser edition shows.
+ENGLISH = {
+    "MainCaption": "SIC/XE assembler",
+    "DefaultSourceName": "Noname01.sxe",
+    "PageSymbols": "Symbol table",
+    "PageOpTable": "OP_TABLE",
+    "PageOther": "Other...",
+    "PageLayout": "Blocks/sections",
+    "TitleSymbols": "<< Symbol table >>",
+    "TitleOpTable": "<< OP table >>",
+    "TitleLiterals": "<< Literal table >>",
+    "TitleModifications": "<< Modification table >>",
+    "TitleBlocks": "<< Program blocks >>",
+    "TitleSections": "<< Control sections >>",
+    "PageLst": "LST Window",
+    "PageList": "List Window",
+    "PageObj": "OBJ Window",
+    "PageDebug": "  [  Debugging  ]  ",
+    "PageMonitor": "  [ Monitoring ]  ",
+    "PageMachine": "  [ Run ]  ",
+    "ButtonSaveAs": "Save as",
+    "ButtonNewFile": "New file",
+    "ButtonPass1": "Pass 1",
+    "ButtonPass2": "Pass 2",
+    "StatusHelp": "  Source, both passes, every table and the machine, in the browser.",
+    "StatusInsert": "Insert",
+    "NameOpen": "Open",
+    "NameSave": "Save",
+    "NameSource": "Source",
+    "NameLocations": "Locations",
+    "NameIntermediate": "Intermediate text",
+    "NameListing": "Listing",
+    "NameObject": "Object program",
+    "NameErrors": "Errors",
+    "NameMonitor": "Monitoring log",
+    "NameSymbols": "Symbol table",
+    "NameOpTable": "OP table",
+    "NameLiterals": "Literal table",
+    "NameModifications": "Modification table",
+    "NameBlocks": "Program blocks",
+    "NameSections": "Control sections",
+    "NameLeftPages": "Table pages",
+    "NameCodePages": "Code pages",
+    "NameLogPages": "Log pages",
+    "NameLineNumbers": "Line numbers",
+    "NameRegisters": "Registers",
+    "NameMachineListing": "Run listing",
+    "NameMemory": "Memory",
+    "NameDevices": "Devices",
+    "NameStepLimit": "Step limit",
+    "NameMemoryAddress": "Memory address",
+    "MachineRun": "Run",
+    "MachineStep": "Step",
+    "MachineStop": "Stop",
+    "MachineReset": "Reset",
+    "MachineStepLimit": "Step limit:",
+    "MachineMemoryAt": "Memory at:",
+    "MachineRunning": "Running... ",
+    "MachineNoProgram": "No object program. Run pass 2 first.",
+    "MachineLoaded": "Loaded. Start address: ",
+    "RunStopped": "The run was stopped.",
+    "ProgramEnded": "The program ended normally.",
+    "BreakpointReached": "Stopped at a breakpoint.",
+    "StepLimitReached": "Step limit reached: ",
+    "ExecutedCount": "Instructions executed: ",
+    "DeviceReadSoFar": "read: ",
+    "DeviceWrittenSoFar": "written: ",
+    "SymTitleLabel": "LABEL",
+    "TitleAddress": "Address",
+    "TitleValue": "Value",
+    "TitleFlag": "FLAG",
+    "LitTitleLiteral": "Literal",
+    "ModTitleStart": "Start",
+    "ModTitleLength": "Length",
+    "ModTitleDisp": "Half-bytes",
+    "OpTitleMnemonic": "Mnemonic",
+    "OpTitleOperands": "Operands",
+    "OpTitleFormat": "Format",
+    "OpTitleOpcode": "OPCODE",
+    "OpTitleEffect": "Effect",
+    "LayoutTitleSection": "Section",
+    "LayoutTitleBlock": "Block",
+    "LayoutTitleNumber": "Number",
+    "LayoutTitleDefined": "Defines",
+    "LayoutTitleReferenced": "Refers to",
+    "DefaultBlockName": "(default)",
+    "CharNotEncodable": "A character cannot be saved in the file's encoding: ",
+    "PageTitle": "SIC/XE assembler workbench",
+    "MenuExamples": "Examples",
+    "NameExamples": "Open an example",
+    "NameLanguage": "Language",
+    "ButtonOpTable": "Open OP table",
+    "ButtonBuiltinOpTable": "Built-in OP table",
+    "NameOpTableFile": "OP table file",
+    "NameToolbar": "Tool bar",
+    "NameStatus": "Status bar",
+    "StatusLineNumber": "Line: ",
+    "StatusColumnNumber": "Col: ",
+    "NameMachinePage": "Machine",
+    "MachineHex": "Hex",
+    "MachineDecimal": "Decimal",
+    "NameDeviceInput": "Device input",
+    "NameDeviceNumber": "Device number",
+    "ButtonDeviceSet": "Set input",
+    "ButtonDeviceLoad": "Input from file",
+    "ButtonDownload": "Download",
+    "NameDeviceOutputs": "Device outputs",
+    "MachineBreakpointHint": "Click a listing line to set a breakpoint there; click again to clear it.",
+    "MachineNext": "Next instruction: ",
+    "LeaveUnsaved": "There are unsaved changes.",
+    "WorkerFailed": "The assembler could not be started: ",
+    "Restored": "The source left in the browser was opened again.",
+    "DropHint": "Drop a source file here to open it.",
+}
+
+
+def web_texts():
+    """The texts of the browser edition as {"ko": {name: text}, "en": {name: text}}."""
+    korean = dict(CORE_TEXTS + WINDOW_TEXTS + PAGE_TEXTS)
+    missing = sorted(set(ENGLISH) - set(korean)) + [name for name, _ in PAGE_TEXTS if name not in ENGLISH]
+    if missing:
+        raise SystemExit("English forms without a Korean text, or page texts without English: " + ", ".join(missing))
+    return {"ko": {name: korean[name] for name in ENGLISH}, "en": dict(ENGLISH)}
+
 def escape(data: bytes) -> str:
     out = []
     for b in data:
@@ -429,7 +588,14 @@ def header(lines_of_comment, includes, texts):
 
 def main():
     root = pathlib.Path(__file__).resolve().parent.parent
-    names = [name for name, _ in CORE_TEXTS + WINDOW_TEXTS]
+    if len(sys.argv) == 3 and sys.argv[1] == "--web":
+        # the browser edition's texts module, written where its build asks
+        out = pathlib.Path(sys.argv[2])
+        out.parent.mkdir(parents=True, exist_ok=True)
+        out.write_text("// Generated by tools/texts.py --web; do not edit.\nexport default " +
+                       json.dumps(web_texts(), ensure_ascii=False, indent=1) + ";\n", encoding="utf-8")
+        return
+    names = [name for name, _ in CORE_TEXTS + WINDOW_TEXTS + PAGE_TEXTS]
     duplicates = sorted({name for name in names if names.count(name) > 1})
     if duplicates:
         raise SystemExit("texts named twice: " + ", ".join(duplicates))

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "Assembler.h"
@@ -23,6 +24,7 @@
 #include "OpTableFile.h"
 #include "SourceEncoding.h"
 #include "SourceReader.h"
+#include "StatementRecord.h"
 #include "WindowTexts.h"
 #include "Workspace.h"
 
@@ -41,22 +43,31 @@ class Json {
     first_ = false;
     return *this;
   }
-  Json& Str(std::string_view cp949) { return Utf8(Cp949ToUtf8Lenient(cp949)); }
+  Json& Str(std::string_view cp949) {
+    // Most lines are ASCII, which reads the same in both: no converter for them.
+    return IsAscii(cp949) ? Utf8(cp949) : Utf8(Cp949ToUtf8Lenient(cp949));
+  }
   Json& Utf8(std::string_view utf8) {
     out_ += '"';
-    for (char c : utf8) {
-      const auto u = static_cast<unsigned char>(c);
-      if (c == '"' || c == '\\') {
+    // Runs of plain characters go in whole; only quotes, backslashes and controls are escaped.
+    std::size_t run = 0;
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+      const auto u = static_cast<unsigned char>(utf8[i]);
+      if (u >= 0x20 && u != '"' && u != '\\') continue;
+      out_.append(utf8.substr(run, i - run));
+      if (u == '\n') {
+        out_ += "\\n";
+      } else if (u >= 0x20) {
         out_ += '\\';
-        out_ += c;
-      } else if (u < 0x20) {
+        out_ += static_cast<char>(u);
+      } else {
         char esc[8];
         std::snprintf(esc, sizeof esc, "\\u%04x", u);
         out_ += esc;
-      } else {
-        out_ += c;
       }
+      run = i + 1;
     }
+    out_.append(utf8.substr(run));
     out_ += '"';
     first_ = false;
     return *this;
@@ -100,6 +111,10 @@ void Lines(Json& j, std::string_view key, const TextBuffer& buffer) {
   j.Close(']');
 }
 
+/// A buffer as one text, its lines joined by LF: a box shows it whole, and one long string
+/// crosses to the page far faster than a string a line.
+void Text(Json& j, std::string_view key, const TextBuffer& buffer) { j.Key(key).Str(buffer.Text("\n")); }
+
 /// A grid as the window shows it: the titles of row 0 and the rows below that hold anything.
 void Grid(Json& j, std::string_view key, const TextTable& table, int rows) {
   j.Key(key).Open('{').Key("titles").Open('[');
@@ -120,6 +135,63 @@ std::string Hex(std::uint32_t value, int digits) {
   char text[16];
   std::snprintf(text, sizeof text, "%0*X", digits, static_cast<unsigned>(value));
   return text;
+}
+
+// ---- code page 949 --------------------------------------------------------------------------
+
+/// The C library under emscripten (musl) decodes code page 949 but has no encoder for it, so the
+/// core's Utf8ToCp949 refuses every text there. The encoder here is the decoder read backwards:
+/// every two-byte code the core's own decoder accepts, by the one character it decodes to (the
+/// first code wins, as a decoder-made table has it). Only codes of the code page's layout are
+/// asked: musl's decoder, given a lead byte of C7 or above with a trail byte below A1, hands back
+/// an output pointer before its start, and the core's converter then throws.
+class Cp949Encoder {
+ public:
+  Cp949Encoder() {
+    for (int lead = 0x81; lead <= 0xFE; ++lead) {
+      for (int trail = 0x41; trail <= 0xFE; ++trail) {
+        const bool unified = lead <= 0xC6 && (trail <= 0x5A || (trail >= 0x61 && trail <= 0x7A) || trail >= 0x81);
+        if (!unified && trail < 0xA1) continue;
+        const char pair[2] = {static_cast<char>(lead), static_cast<char>(trail)};
+        const std::string_view code(pair, 2);
+        if (FirstInvalidCp949(code) != std::string_view::npos) continue;
+        const std::string utf8 = Cp949ToUtf8(code);
+        if (utf8.empty() || static_cast<unsigned char>(utf8[0]) < 0x80) continue;
+        codes_.emplace(CodePointAt(utf8, 0), static_cast<std::uint16_t>(lead << 8 | trail));
+      }
+    }
+  }
+
+  /// As Utf8ToCp949: false with the offset of the first character the code page cannot hold.
+  bool Encode(std::string_view utf8, std::string& out, std::size_t& badOffset) const {
+    out.clear();
+    out.reserve(utf8.size());
+    for (std::size_t i = 0; i < utf8.size();) {
+      const auto b = static_cast<unsigned char>(utf8[i]);
+      if (b < 0x80) {
+        out += static_cast<char>(b);
+        ++i;
+        continue;
+      }
+      const auto found = codes_.find(CodePointAt(utf8, i));
+      if (found == codes_.end()) {
+        badOffset = i;
+        return false;
+      }
+      out += static_cast<char>(found->second >> 8);
+      out += static_cast<char>(found->second & 0xFF);
+      i += b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : 2;
+    }
+    return true;
+  }
+
+ private:
+  std::unordered_map<char32_t, std::uint16_t> codes_;
+};
+
+const Cp949Encoder& TheEncoder() {
+  static const Cp949Encoder encoder;
+  return encoder;
 }
 
 // ---- the workspace --------------------------------------------------------------------------
@@ -148,16 +220,6 @@ Workspace& TheWorkspace() {
     return w;
   }();
   return *ws;
-}
-
-/// Reads "Error N번 라인 ..." as ReportError writes it: the line, or 0 for a summary line.
-int ErrorLine(std::string_view line) {
-  const std::string_view prefix = Txt::ErrorPrefix, suffix = Txt::LineSuffix;
-  if (line.substr(0, prefix.size()) != prefix) return 0;
-  std::size_t end = prefix.size();
-  int number = 0;
-  while (end < line.size() && line[end] >= '0' && line[end] <= '9') number = number * 10 + (line[end++] - '0');
-  return end > prefix.size() && line.substr(end, suffix.size()) == suffix ? number : 0;
 }
 
 std::uint32_t HexValue(std::string_view text) {
@@ -203,11 +265,16 @@ std::string Products(const Workspace& ws, int pass, const ConversionError* stopp
   Json j;
   j.Open('{').Key("pass").Num(pass).Key("pass1Ok").Bool(ws.Pass1Ok).Key("errorCount").Num(ws.ErrorCount);
   j.Key("programLength").Str(ws.ProgLength);
+  // Each error of the statement records, with the message log's line that reports it: a pass's
+  // log begins empty and ReportError writes an error's line and its record together, so the k-th
+  // error is the log's k-th line (which the check of its text confirms).
   j.Key("errors").Open('[');
-  for (std::size_t i = 0; i < ws.MessageWindow.Count(); ++i) {
-    const std::string_view text = ws.MessageWindow.FullLine(i);
-    if (const int line = ErrorLine(text))
-      j.Open('{').Key("message").Num(static_cast<long long>(i)).Key("line").Num(line).Key("text").Str(text).Close('}');
+  const std::vector<RecordedError>& errors = ws.Records.errors;
+  for (std::size_t k = 0; k < errors.size(); ++k) {
+    const std::string_view logged = k < ws.MessageWindow.Count() ? ws.MessageWindow.FullLine(k) : std::string_view();
+    const bool same = logged.size() >= errors[k].text.size() && logged.ends_with(errors[k].text);
+    j.Open('{').Key("message").Num(same ? static_cast<long long>(k) : -1).Key("line").Num(errors[k].line);
+    j.Key("text").Str(same ? logged : std::string_view(errors[k].text)).Close('}');
   }
   if (stopped)
     j.Open('{').Key("message").Num(-1).Key("line").Num(stopped->Line()).Key("text").Str(stopped->what()).Close('}');
@@ -219,12 +286,25 @@ std::string Products(const Workspace& ws, int pass, const ConversionError* stopp
   Grid(j, "literals", ws.LTtab, ws.LitCount);
   Grid(j, "modifications", ws.MRtab, ws.ModCount);
   Layout(j, ws);
-  Lines(j, "locations", ws.LocSpace);
-  Lines(j, "intermediate", ws.InterWindow);
-  Lines(j, "listing", ws.ListWindow);
-  Lines(j, "object", ws.ObjectWindow);
+  Text(j, "locations", ws.LocSpace);
+  Text(j, "intermediate", ws.InterWindow);
+  Text(j, "listing", ws.ListWindow);
+  Text(j, "object", ws.ObjectWindow);
   Lines(j, "messages", ws.MessageWindow);
-  Lines(j, "monitor", ws.Memo2);
+  Text(j, "monitor", ws.Memo2);
+  // For each listing line, the source line it lists and the address of its object code (-1: none),
+  // from the statement records: the listing's links to the source and the machine's breakpoints.
+  std::vector<long long> sourceOf(ws.ListWindow.Count(), 0), addressOf(ws.ListWindow.Count(), -1);
+  for (const StatementRecord& r : ws.Records.statements) {
+    if (r.listingLine < 0 || static_cast<std::size_t>(r.listingLine) >= sourceOf.size()) continue;
+    sourceOf[static_cast<std::size_t>(r.listingLine)] = r.line;
+    if (!r.objectCode.empty() && r.address >= 0) addressOf[static_cast<std::size_t>(r.listingLine)] = r.address;
+  }
+  j.Key("listingSources").Open('[');
+  for (long long line : sourceOf) j.Comma().Num(line);
+  j.Close(']').Key("listingAddresses").Open('[');
+  for (long long address : addressOf) j.Comma().Num(address);
+  j.Close(']');
   j.Close('}');
   return j.Take();
 }
@@ -269,7 +349,14 @@ std::string DecodeSource(std::string bytes) {
   FileProblem problem;
   Json j;
   j.Open('{');
-  if (!DecodeSourceBytes(std::move(bytes), file, problem)) {
+  bool decoded = false;
+  try {
+    decoded = DecodeSourceBytes(std::move(bytes), file, problem);
+  } catch (const std::exception&) {
+    // musl's decoder on bytes outside the code page's layout (see Cp949Encoder): no text
+    problem = {Txt::FileNotText, ""};
+  }
+  if (!decoded) {
     j.Key("ok").Bool(false).Key("problem").Str(std::string(problem.what) + "(" + problem.detail + ")");
     return j.Close('}').Take();
   }
@@ -289,7 +376,19 @@ val EncodeSourceText(std::string utf8, std::string encoding, std::string lineBre
   std::string bytes;
   Unencodable bad;
   val result = val::object();
-  if (!EncodeSource(utf8, EncodingOf(encoding), bytes, bad)) {
+  bool encoded = false;
+  if (EncodingOf(encoding) == SourceEncoding::Cp949) {
+    // EncodeSource's rule (every LF a CR LF, nothing else changed) with the encoder above
+    std::string crlf;
+    crlf.reserve(utf8.size() + utf8.size() / 16);
+    for (char c : utf8) crlf.append(c == '\n' ? "\r\n" : std::string_view(&c, 1));
+    std::size_t at = 0;
+    encoded = TheEncoder().Encode(crlf, bytes, at);
+    if (!encoded) bad = {PositionOf(crlf, at).line, CodePointAt(crlf, at)};
+  } else {
+    encoded = EncodeSource(utf8, EncodingOf(encoding), bytes, bad);
+  }
+  if (!encoded) {
     result.set("ok", false);
     result.set("problem", Cp949ToUtf8Lenient(std::string(Txt::CharNotInCodePage) + DescribeUnencodable(bad)));
     return result;
@@ -316,13 +415,14 @@ std::string LoadOpTable(std::string image) {
 
 // ---- the page's calls: the passes -----------------------------------------------------------
 
-/// Pass 1 over the editor's text (UTF-8). A character the code page cannot hold is reported as
+/// Pass 1 over the editor's text (UTF-8; the page hands it as bytes, which cross without a
+/// conversion). A character the code page cannot hold is reported as
 /// an error of its line, as the window does, and no pass runs.
 std::string Pass1(std::string utf8) {
   Workspace& ws = TheWorkspace();
   std::string cp949;
   std::size_t bad = 0;
-  if (!Utf8ToCp949(utf8, cp949, bad)) {
+  if (!TheEncoder().Encode(utf8, cp949, bad)) {
     const TextPosition at = PositionOf(utf8, bad);
     Unencodable u{at.line, CodePointAt(utf8, bad)};
     Json j;
@@ -472,14 +572,15 @@ void SetDeviceInput(std::string device, std::string bytes) {
 
 val DeviceOutput(std::string device) { return Bytes(TheMachine().devices.Output(static_cast<std::uint8_t>(HexValue(device)))); }
 
-/// count bytes of memory from address, as hex pairs.
+/// count bytes of memory from address, as one text of hex pairs (JSON).
 std::string MachineMemory(double address, double count) {
   MachineState& m = TheMachine();
   std::string hex;
   const auto from = static_cast<std::uint32_t>(address);
   for (std::uint32_t a = from; a < from + static_cast<std::uint32_t>(count) && a < Machine::kMemorySize; ++a)
     hex += Hex(m.machine.Memory()[a], 2);
-  return hex;
+  Json j;
+  return j.Utf8(hex).Take();
 }
 
 }  // namespace

@@ -1,0 +1,98 @@
+// The browser edition's figures, for make bench: a source of 100 000 lines through both passes in
+// headless Chromium against the native sicasm on the same source in the same run, and how long
+// the page's own thread was held meanwhile; the one-file edition's size gzipped; the time to the
+// first render of the one file opened from disk.
+// Usage: node bench/web-bench.mjs SOURCE (SICXE_WEB, SICXE_BIN as for the tests)
+import { spawnSync } from 'node:child_process';
+import { readFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { gzipSync } from 'node:zlib';
+import { launch, openWorkbench, oneFileUrl, webDir, binDir } from '../tests/browser.mjs';
+
+const source = process.argv[2];
+const RUNS = 3;
+const lines = readFileSync(source, 'latin1').split('\n').length - 1;
+
+function nativeSeconds() {
+  let best = Infinity;
+  for (let i = 0; i < RUNS; ++i) {
+    const start = process.hrtime.bigint();
+    const run = spawnSync(join(binDir, 'sicasm'), ['--optable', '../examples/OPTABLE.tab', source], { stdio: 'ignore' });
+    if (run.status !== 0) throw new Error(`sicasm exit ${run.status}`);
+    best = Math.min(best, Number(process.hrtime.bigint() - start) / 1e9);
+  }
+  return best;
+}
+
+async function pageSeconds(browser) {
+  const page = await openWorkbench(browser.context);
+  await page.locator('#openFile').setInputFiles(source);
+  await page.waitForFunction((n) => window.sicxe.text('소스 코드').split('\n').length >= n, lines);
+  let best = { core: Infinity };
+  for (let i = 0; i < RUNS; ++i) {
+    // the longest the page's thread went without running a timer of 10 ms, during both passes
+    await page.evaluate(() => {
+      window.benchGap = 0;
+      let last = performance.now();
+      window.benchTimer = setInterval(() => {
+        const now = performance.now();
+        window.benchGap = Math.max(window.benchGap, now - last);
+        last = now;
+      }, 10);
+    });
+    const run = { core: 0, shown: 0 };
+    for (const name of ['패스1', '패스2']) {
+      const shown = await page.evaluate(() => Number(document.body.dataset.passes || 0));
+      await page.getByRole('button', { name }).click();
+      await page.waitForFunction((n) => Number(document.body.dataset.passes || 0) > n, shown, { timeout: 120000 });
+      const t = await page.evaluate(() => window.sicxe.timings);
+      run.core += t.core / 1000;
+      run.shown += t.shown / 1000;
+    }
+    run.gap = await page.evaluate(() => (clearInterval(window.benchTimer), window.benchGap));
+    if ((await page.evaluate(() => document.querySelectorAll('[data-line]').length)) !== 0) throw new Error('errors');
+    if (run.core < best.core) best = run;
+  }
+  await page.close();
+  return best;
+}
+
+async function firstRender(browser) {
+  let best = { rendered: Infinity };
+  for (let i = 0; i < RUNS; ++i) {
+    // a first visit: no source kept from an earlier one
+    await browser.context.clearCookies();
+    const page = await browser.context.newPage();
+    await page.goto(oneFileUrl('?lang=ko'));
+    await page.evaluate(() => localStorage.clear());
+    await page.goto(oneFileUrl('?lang=ko'));
+    await page.waitForSelector('body[data-ready="yes"]');
+    const marks = await page.evaluate(() => ({
+      rendered: performance.getEntriesByName('sicxe-rendered')[0].startTime,
+      ready: performance.getEntriesByName('sicxe-ready')[0].startTime,
+    }));
+    if (marks.rendered < best.rendered) best = marks;
+    await page.close();
+  }
+  return best;
+}
+
+const browser = await launch();
+try {
+  const native = nativeSeconds();
+  const web = await pageSeconds(browser);
+  const render = await firstRender(browser);
+  const oneFile = readFileSync(join(webDir, 'sicxe-workbench.html'));
+  const gzipped = gzipSync(oneFile, { level: 9 }).length;
+  const ratio = web.core / native;
+  console.log(`browser edition, ${lines} lines (fastest of ${RUNS}; wall time):`);
+  console.log(`  native sicasm, whole process         ${native.toFixed(3)} s`);
+  console.log(`  page: both passes in the worker      ${web.core.toFixed(3)} s  (${ratio.toFixed(2)}x native; target at most 4x)`);
+  console.log(`  page: until both passes are shown    ${web.shown.toFixed(3)} s`);
+  console.log(`  page's thread held at most           ${web.gap.toFixed(0)} ms at a time during the passes`);
+  console.log(`  one file: ${(oneFile.length / 1024).toFixed(0)} KB, gzipped ${(gzipped / 1024).toFixed(0)} KB (target at most 1024 KB)`);
+  console.log(`  one file from disk: first render ${render.rendered.toFixed(0)} ms, core ready ${render.ready.toFixed(0)} ms`);
+  if (ratio > 4 || gzipped > 1024 * 1024) process.exitCode = 1;
+} finally {
+  await browser.close();
+}

@@ -1,0 +1,34 @@
+// The page's side of the worker: every call of the core is a promise. The worker is started from
+// a Blob of the core's script and the worker's text, which works from a web server and from disk
+// alike (a page opened from file:// may not start a worker from another file).
+import workerSource from 'virtual:worker-source';
+
+let worker = null;
+let nextId = 1;
+const pending = new Map();
+
+function start() {
+  const url = URL.createObjectURL(new Blob([workerSource], { type: 'text/javascript' }));
+  worker = new Worker(url);
+  worker.onmessage = (event) => {
+    const { id, result, error } = event.data;
+    const waiting = pending.get(id);
+    pending.delete(id);
+    if (error !== undefined) waiting.reject(new Error(error));
+    else waiting.resolve(result);
+  };
+  worker.onerror = (event) => {
+    for (const waiting of pending.values()) waiting.reject(new Error(event.message || 'worker'));
+    pending.clear();
+  };
+}
+
+/// Calls one function of the bridge (web/bridge/Bridge.cpp) with plain arguments.
+export function callCore(call, ...args) {
+  if (!worker) start();
+  return new Promise((resolve, reject) => {
+    const id = nextId++;
+    pending.set(id, { resolve, reject });
+    worker.postMessage({ id, call, args });
+  });
+}

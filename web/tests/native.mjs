@@ -1,0 +1,47 @@
+// The native build's answers, to compare the browser edition with: sicasm's listing, object
+// program and error lines for a source, with the sample operation table.
+import { execFileSync, spawnSync } from 'node:child_process';
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join, resolve } from 'node:path';
+import { binDir } from './browser.mjs';
+
+export const examplesDir = resolve('../examples');
+
+/// encoding: the source's, 'utf-8' or 'cp949'.
+export function nativeAssemble(source, encoding = 'utf-8') {
+  const dir = mkdtempSync(join(tmpdir(), 'sicxe-native-'));
+  try {
+    const listing = join(dir, 'listing.txt');
+    const run = spawnSync(join(binDir, 'sicasm'),
+      ['--optable', join(examplesDir, 'OPTABLE.tab'), '--listing', listing, source], { encoding: 'utf8' });
+    const name = source.replace(/[.*+?^${}()|[\]\\]/g, '\\$&');
+    const errorLines = [...run.stderr.matchAll(new RegExp(`^${name}:(\\d+):`, 'gm'))].map((m) => Number(m[1]));
+    let listingText = '';
+    try {
+      // the listing is in the source's encoding: UTF-8, or code page 949, which Python decodes
+      // whole (a Node built with small ICU does not know the unified Hangul code)
+      listingText = encoding === 'utf-8' ? readFileSync(listing, 'utf8')
+        : execFileSync('python3', ['-c', 'import sys; sys.stdout.write(open(sys.argv[1], "rb").read().decode("cp949"))', listing],
+          { encoding: 'utf8' });
+    } catch {
+      // pass 1 failed: no listing
+    }
+    return { status: run.status, object: run.stdout, listing: listingText, errorLines };
+  } finally {
+    rmSync(dir, { recursive: true, force: true });
+  }
+}
+
+/// sicrun on an object program with device inputs ({F1: bytes}); the named output devices' bytes.
+export function nativeRun(objectText, inputs, outputs) {
+  const dir = mkdtempSync(join(tmpdir(), 'sicxe-run-'));
+  try {
+    writeFileSync(join(dir, 'program.obj'), objectText);
+    for (const [device, bytes] of Object.entries(inputs)) writeFileSync(join(dir, `${device}.dev`), bytes);
+    spawnSync(join(binDir, 'sicrun'), ['program.obj'], { cwd: dir });
+    return Object.fromEntries(outputs.map((d) => [d, readFileSync(join(dir, `${d}.dev`), 'latin1')]));
+  } finally {
+    rmSync(dir, { recursive: true, force: true });
+  }
+}
