@@ -21,6 +21,7 @@ class MainFormAssembly : public QObject {
   void intermediateTextEditedBetweenPasses();
   void unreadableNumberLeavesWindowUsable();
   void locationColumnScrollsWithTheIntermediateText();
+  void commentsKeepCharactersTheCodePageLacks();
 };
 
 namespace {
@@ -183,6 +184,27 @@ void MainFormAssembly::unreadableNumberLeavesWindowUsable() {
   QCOMPARE(f.platform.Texts("message").size(), 1);
   QVERIFY(w.workspace().Pass1Ok);
   QVERIFY(ui.ObjectWindow->toPlainText().startsWith("HPROG"));
+}
+
+// Written in the editor, characters code page 949 lacks (č, ✓, an emoji) stay in the comments of every
+// product the window shows; the program itself assembles as without them.
+void MainFormAssembly::commentsKeepCharactersTheCodePageLacks() {
+  MainFormFixture f;
+  MainFormWidgets& ui = f.ui();
+  QVERIFY(f.ShowActive());
+  ui.EditWindow->setFocus();
+  const QString lines[] = {QStringLiteral("prog\tstart\t0\t. \u010D\u017E"),
+                           QStringLiteral("\tlda\t#1\t. \u2713 \U0001F600"), QStringLiteral("\trsub"),
+                           QStringLiteral("\tend")};
+  // Inserted as an input method or a paste gives them: typing turns small letters into capitals.
+  for (const QString& line : lines) ui.EditWindow->insertPlainText(line + "\n");
+  QTest::mouseClick(ui.SpeedButton10, Qt::LeftButton);
+  QTest::mouseClick(ui.SpeedButton9, Qt::LeftButton);
+  QCOMPARE(ui.ObjectWindow->toPlainText(), QStringLiteral("Hprog  000000000006\nT000000060100014F0000\nE000000"));
+  for (const QString& line : {lines[0], lines[1]}) {
+    QVERIFY2(ui.InterWindow->toPlainText().contains(line), qPrintable(ui.InterWindow->toPlainText()));
+    QVERIFY2(ui.ListWindow->toPlainText().contains(line), qPrintable(ui.ListWindow->toPlainText()));
+  }
 }
 
 QTEST_MAIN(MainFormAssembly)
