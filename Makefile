@@ -59,7 +59,7 @@ web-run: web
 # Drives both forms in headless Chromium against the native sicasm and sicrun.
 web-test: web
 	cmake --build $(BUILD) --target sicasm sicrun -j $(JOBS)
-	cd web && SICXE_WEB=../$(WEB) SICXE_BIN=../$(BUILD)/cli node --test --test-concurrency=1 tests/
+	cd web && SICXE_WEB=../$(WEB) SICXE_BIN=../$(BUILD)/cli node --test tests/
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) build-fuzz build-bench $(WEB)

@@ -6,7 +6,8 @@ import { mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'n
 import { createServer } from 'node:http';
 import { tmpdir } from 'node:os';
 import { extname, join } from 'node:path';
-import { launch, oneFileUrl, openWorkbench, webDir } from './browser.mjs';
+import { spawnSync } from 'node:child_process';
+import { binDir, launch, oneFileUrl, openWorkbench, webDir } from './browser.mjs';
 import { examplesDir, nativeAssemble, nativeRun } from './native.mjs';
 
 let browser;
@@ -246,4 +247,39 @@ test('both forms: the site from a web server, and the one file from disk without
       server.close();
     }
   });
+});
+
+test('a source dropped on the page opens, and a .tab the user opens is the table both passes use', async () => {
+  const page = await openWorkbench(browser.context);
+  await page.evaluate((bytes) => {
+    const data = new DataTransfer();
+    data.items.add(new File([new Uint8Array(bytes)], 'dropped.sxe'));
+    document.body.dispatchEvent(new DragEvent('drop', { dataTransfer: data, bubbles: true, cancelable: true }));
+  }, [...CP949_SOURCE]);
+  await page.getByRole('tab', { name: 'dropped.sxe' }).waitFor();
+
+  // the sample table without RSUB: the source's RSUB is then an unknown operation, as for sicasm
+  const table = readFileSync(join(examplesDir, 'OPTABLE.tab'));
+  const row = [...Array(99).keys()].find((r) => table.subarray(r * 40, r * 40 + 7).toString('latin1').startsWith('RSUB'));
+  table.fill(0, row * 40, row * 40 + 40);
+  const dir = mkdtempSync(join(tmpdir(), 'sicxe-tab-'));
+  writeFileSync(join(dir, 'OPTABLE.tab'), table);
+  writeFileSync(join(dir, 'dropped.sxe'), CP949_SOURCE);
+  const native = spawnSync(join(binDir, 'sicasm'), ['--optable', join(dir, 'OPTABLE.tab'), join(dir, 'dropped.sxe')], { encoding: 'utf8' });
+  rmSync(dir, { recursive: true });
+  const nativeLines = [...native.stderr.matchAll(/dropped\.sxe:(\d+):/g)].map((m) => Number(m[1]));
+  assert.deepEqual(nativeLines, [3]);
+
+  // the grid shows the operations the table holds: one row fewer
+  const grid = page.getByRole('grid', { name: 'OP 테이블', includeHidden: true });
+  const rows = Number(await grid.getAttribute('aria-rowcount'));
+  await page.locator('#opTableFile').setInputFiles({ name: 'OPTABLE.tab', mimeType: 'application/octet-stream', buffer: table });
+  await page.waitForFunction((n) => Number(document.querySelector('[aria-label="OP 테이블"]').getAttribute('aria-rowcount')) === n - 1, rows);
+  await assemble(page);
+  assert.deepEqual(await errorLines(page), nativeLines);
+  await page.getByRole('button', { name: '기본 OP 테이블' }).click();
+  await page.waitForFunction((n) => Number(document.querySelector('[aria-label="OP 테이블"]').getAttribute('aria-rowcount')) === n, rows);
+  await assemble(page);
+  assert.deepEqual(await errorLines(page), []);
+  await page.close();
 });
