@@ -50,7 +50,7 @@ bool Reserve(Workspace& ws, std::int64_t unit, std::optional<std::string>& size)
 }
 
 // The list of names after EXTDEF or EXTREF, each entered once.
-bool ExternalNames(Workspace& ws, std::vector<std::string>& names) {
+bool ExternalNames(Workspace& ws, void (ControlSection::*add)(const std::string&)) {
   ReplaceLocationLine(ws, "");
   const std::string list = CompactOperand(ws.CurOperand);
   if (list.empty()) return Abandon(ws, ws.CurOpcode, Txt::MissingOperand);
@@ -59,9 +59,7 @@ bool ExternalNames(Workspace& ws, std::vector<std::string>& names) {
     const std::size_t comma = list.find(',', from);
     const std::string name = list.substr(from, comma == std::string::npos ? std::string::npos : comma - from);
     if (!IsPlainName(name) || name.size() > kExternalNameMax) return Abandon(ws, Txt::BadExternalName, name);
-    bool known = false;
-    for (const std::string& n : names) known = known || n == name;
-    if (!known) names.push_back(name);
+    (ws.Layout.Current().*add)(name);
     if (comma == std::string::npos) return true;
     from = comma + 1;
   }
@@ -202,9 +200,9 @@ Pass1Outcome Pass1Csect(Workspace& ws, Pass1Statement&) {
 }
 
 Pass1Outcome Pass1ExtDef(Workspace& ws, Pass1Statement&) {
-  return SizedIf(ExternalNames(ws, ws.Layout.Current().defined));
+  return SizedIf(ExternalNames(ws, &ControlSection::AddDefined));
 }
 
 Pass1Outcome Pass1ExtRef(Workspace& ws, Pass1Statement&) {
-  return SizedIf(ExternalNames(ws, ws.Layout.Current().referenced));
+  return SizedIf(ExternalNames(ws, &ControlSection::AddReferenced));
 }
