@@ -25,8 +25,16 @@ std::string Address(std::uint32_t v) { return ToHexText(static_cast<std::int32_t
 }  // namespace
 
 void CheckDefinedNames(Workspace& ws) {
-  for (const std::string& name : ws.Layout.Current().defined)
-    if (FindSymbol(ws, name) == 0) ReportError(ws, name + std::string(Txt::Undefined));
+  // A D record holds a six-digit address inside the memory; a name EXTDEF offers with a value past
+  // it (K EQU 16777215) has no address a loader could place.
+  constexpr std::uint32_t kLastAddress = 0xFFFFF;
+  for (const std::string& name : ws.Layout.Current().defined) {
+    const int row = FindSymbol(ws, name);
+    if (row == 0)
+      ReportError(ws, name + std::string(Txt::Undefined));
+    else if (std::uint32_t v; !ParseHex32(ws.SYMtab.Cell(1, row), v) || v > kLastAddress)
+      ReportError(ws, std::string(Txt::MemoryOverflow) + name);
+  }
 }
 
 void PlaceLiteralPool(Workspace& ws) {
