@@ -81,7 +81,7 @@ bool CheckExternalName(Workspace& ws, const std::string& name) {
 }
 
 // The list of names after EXTDEF or EXTREF, each entered once.
-bool ExternalNames(Workspace& ws, std::vector<std::string>& names) {
+bool ExternalNames(Workspace& ws, void (ControlSection::*add)(const std::string&)) {
   ReplaceLocationLine(ws, "");
   const std::string list = CompactOperand(ws.CurOperand);
   if (list.empty()) return Abandon(ws, ws.CurOpcode, Txt::MissingOperand);
@@ -91,9 +91,7 @@ bool ExternalNames(Workspace& ws, std::vector<std::string>& names) {
     const std::string name = list.substr(from, comma == std::string::npos ? std::string::npos : comma - from);
     if (!IsPlainName(name) || name.size() > kExternalNameMax) return Abandon(ws, Txt::BadExternalName, name);
     if (!CheckExternalName(ws, name)) return false;
-    bool known = false;
-    for (const std::string& n : names) known = known || n == name;
-    if (!known) names.push_back(name);
+    (ws.Layout.Current().*add)(name);
     if (comma == std::string::npos) return true;
     from = comma + 1;
   }
@@ -250,9 +248,9 @@ Pass1Outcome Pass1Csect(Workspace& ws, Pass1Statement&) {
 }
 
 Pass1Outcome Pass1ExtDef(Workspace& ws, Pass1Statement&) {
-  return SizedIf(ExternalNames(ws, ws.Layout.Current().defined));
+  return SizedIf(ExternalNames(ws, &ControlSection::AddDefined));
 }
 
 Pass1Outcome Pass1ExtRef(Workspace& ws, Pass1Statement&) {
-  return SizedIf(ExternalNames(ws, ws.Layout.Current().referenced));
+  return SizedIf(ExternalNames(ws, &ControlSection::AddReferenced));
 }

@@ -25,6 +25,8 @@ std::string Address(std::uint32_t v) { return ToHexText(static_cast<std::int32_t
 }  // namespace
 
 void CheckDefinedNames(Workspace& ws) {
+  // A value past the memory is refused where the name gets it (Pass1's CheckOfferedValue and the
+  // EXTDEF step), so that the error names that line; here only a name never defined is left.
   for (const std::string& name : ws.Layout.Current().defined)
     if (FindSymbol(ws, name) == 0) ReportError(ws, name + std::string(Txt::Undefined));
 }

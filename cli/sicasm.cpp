@@ -156,24 +156,52 @@ bool LoadTable(Platform& platform, const Options& o, Workspace& ws) {
 }
 
 // A message-log line as editors and build tools read it: "Error N번 라인 text" becomes
-// "SOURCE:N: text"; the summary lines stay as they are.
-std::string ToolMessage(const std::string& source, std::string_view line) {
+// "SOURCE:N: text"; the summary lines stay as they are. number receives N (empty for a summary
+// line); the result is the rest of the line, still code page 949.
+std::string_view SplitToolMessage(std::string_view line, std::string_view& number) {
+  number = {};
   const std::string_view prefix = Txt::ErrorPrefix;
   if (line.substr(0, prefix.size()) == prefix) {
     std::size_t digits = prefix.size();
     while (digits < line.size() && line[digits] >= '0' && line[digits] <= '9') ++digits;
     const std::string_view suffix = Txt::LineSuffix;
     if (digits > prefix.size() && line.substr(digits, suffix.size()) == suffix) {
-      const std::string_view number = line.substr(prefix.size(), digits - prefix.size());
-      return source + ":" + std::string(number) + ": " + Cp949ToUtf8Lenient(line.substr(digits + suffix.size()));
+      number = line.substr(prefix.size(), digits - prefix.size());
+      return line.substr(digits + suffix.size());
     }
   }
-  return Cp949ToUtf8Lenient(line);
+  return line;
 }
 
+// The log as editors read it, converted a megabyte at a time: one conversion per line cost more
+// than the assembly itself for a source of ten million error lines, and standard error, which is
+// unbuffered, is written a megabyte at a time too. The source's name is written as given.
 void PrintLog(const std::string& source, const Workspace& ws) {
-  for (std::size_t i = 0; i < ws.MessageWindow.Count(); ++i)
-    std::cerr << ToolMessage(source, ws.MessageWindow.FullLine(i)) << '\n';
+  constexpr std::size_t kPiece = 1 << 20;
+  std::vector<std::string_view> numbers;  // into the log itself, which outlives this
+  std::string texts, out;
+  auto flush = [&] {
+    const std::string utf8 = Cp949ToUtf8Lenient(texts);
+    out.clear();
+    std::size_t from = 0;
+    for (const std::string_view number : numbers) {
+      const std::size_t end = utf8.find('\n', from);
+      if (!number.empty()) out.append(source).append(":").append(number).append(": ");
+      out.append(utf8, from, end - from + 1);
+      from = end + 1;
+    }
+    std::cerr.write(out.data(), static_cast<std::streamsize>(out.size()));
+    numbers.clear();
+    texts.clear();
+  };
+  for (std::size_t i = 0; i < ws.MessageWindow.Count(); ++i) {
+    std::string_view number;
+    // A line's text holds no line feed: each is one line of the log box.
+    texts.append(SplitToolMessage(ws.MessageWindow.FullLine(i), number)) += '\n';
+    numbers.push_back(number);
+    if (texts.size() >= kPiece) flush();
+  }
+  if (!numbers.empty()) flush();
 }
 
 std::string LinesText(const TextBuffer& buffer) {
@@ -301,6 +329,10 @@ static int Assemble(const Options& o, bool& writingObject) {
     return 2;
   }
   ws.EditWindow.SetText(text);
+  // A source that is nothing but errors gives a log line of about 50 bytes for each of its lines:
+  // room for that up front (address space only, until a line is written) spares the log's copies
+  // as it doubles, which cost more than the assembly for millions of error lines.
+  ws.MessageWindow.Reserve(ws.EditWindow.Count() + 16, ws.EditWindow.Count() * 56);
   // The file's bytes live on in EditWindow; another copy would only raise the peak.
   std::string().swap(text);
   ws.Monitoring = !o.trace.empty();

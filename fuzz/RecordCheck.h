@@ -46,11 +46,25 @@ inline bool WellFormed(std::string_view line) {
     case 'D':  // names of six columns, each with its address
       if ((line.size() - 1) % 12 != 0 || line.size() == 1) return false;
       for (std::size_t i = 1; i < line.size(); i += 12)
-        if (!Address(line.substr(i + 6, 6))) return false;
+        if (line[i] == ' ' || !Address(line.substr(i + 6, 6))) return false;
       return true;
-    case 'R': return line.size() > 1 && (line.size() - 1) % 6 == 0;
+    case 'R':  // names of six columns, none blank
+      if (line.size() == 1 || (line.size() - 1) % 6 != 0) return false;
+      for (std::size_t i = 1; i < line.size(); i += 6)
+        if (line[i] == ' ') return false;
+      return true;
     default: return false;
   }
+}
+
+/// Whether a record of kind `next` may follow one of kind `previous` ('\0' before the first): each
+/// section is H, its D records, its R records, its T records, its M records, then E.
+inline bool MayFollow(char previous, char next) {
+  constexpr std::string_view kOrder = "HDRTME";
+  if (previous == '\0' || previous == 'E') return next == 'H';
+  if (next == 'H') return false;
+  const std::size_t p = kOrder.find(previous), n = kOrder.find(next);
+  return p != std::string_view::npos && n != std::string_view::npos && n >= p && (n > p || next != 'E');
 }
 
 }  // namespace record_check

@@ -1,5 +1,6 @@
 // The property every object program keeps, whatever the source: each record is well formed
-// (RecordCheck.h). A malformed record after a pass 2 is a fault, even with errors reported.
+// (RecordCheck.h), D and R records included, and each section's records come in the order H, D,
+// R, T, M, E. A malformed or misplaced record after a pass 2 is a fault, even with errors reported.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -15,12 +16,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Workspace ws(platform);
   StartWithSource(ws, std::string_view(reinterpret_cast<const char*>(data), size));
   if (!AssembleBothPasses(ws)) return 0;
+  char previous = '\0';
   for (std::size_t i = 0; i < ws.ObjectWindow.Count(); ++i) {
     const std::string_view line = ws.ObjectWindow.FullLine(i);
-    if (!record_check::WellFormed(line)) {
-      std::fprintf(stderr, "malformed record %zu: %.*s\n", i, static_cast<int>(line.size()), line.data());
+    if (!record_check::WellFormed(line) || !record_check::MayFollow(previous, line[0])) {
+      std::fprintf(stderr, "malformed or misplaced record %zu: %.*s\n", i, static_cast<int>(line.size()), line.data());
       std::abort();
     }
+    previous = line[0];
+  }
+  if (previous != '\0' && previous != 'E') {
+    std::fprintf(stderr, "the object program does not end with an E record\n");
+    std::abort();
   }
   return 0;
 }

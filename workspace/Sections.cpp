@@ -37,12 +37,16 @@ void ControlSection::AssignBlockAddresses(std::uint32_t counter) {
 
 std::uint32_t ControlSection::Length() const { return end_ >= start ? end_ - start : 0; }
 
-bool ControlSection::IsReferenced(std::string_view n) const {
-  return std::find(referenced.begin(), referenced.end(), n) != referenced.end();
+bool ControlSection::IsReferenced(std::string_view n) const { return referencedSet_.count(std::string(n)) != 0; }
+
+bool ControlSection::IsDefined(std::string_view n) const { return definedSet_.count(std::string(n)) != 0; }
+
+void ControlSection::AddDefined(const std::string& name) {
+  if (definedSet_.insert(name).second) defined.push_back(name);
 }
 
-bool ControlSection::IsDefined(std::string_view n) const {
-  return std::find(defined.begin(), defined.end(), n) != defined.end();
+void ControlSection::AddReferenced(const std::string& name) {
+  if (referencedSet_.insert(name).second) referenced.push_back(name);
 }
 
 void ProgramLayout::Reset() {

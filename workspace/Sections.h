@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 // Control sections and program blocks as the passes see them. A program is one section or more
@@ -32,8 +33,8 @@ struct ControlSection {
   std::uint32_t start = 0;  ///< START's operand for the first section, 0 for every later one
   std::vector<ProgramBlock> blocks{ProgramBlock{}};
   int current = 0;                      ///< the block being filled
-  std::vector<std::string> defined;     ///< EXTDEF names, in the order written
-  std::vector<std::string> referenced;  ///< EXTREF names, in the order written
+  std::vector<std::string> defined;     ///< EXTDEF names, in the order written (see AddDefined)
+  std::vector<std::string> referenced;  ///< EXTREF names, in the order written (see AddReferenced)
   int firstSymbolRow = 11;              ///< SYMtab rows from here on are this section's names
   int firstLiteralRow = 1;              ///< LTtab rows from here on are this section's literals
   int firstModRow = 1;                  ///< MRtab rows from here on are this section's (pass 2)
@@ -59,9 +60,16 @@ struct ControlSection {
   bool IsReferenced(std::string_view name) const;
   /// Whether name is declared by EXTDEF in this section.
   bool IsDefined(std::string_view name) const;
+  /// Appends name to `defined` (EXTDEF) or `referenced` (EXTREF) unless it is there already: the
+  /// only way names enter them, so that IsDefined and IsReferenced know every one.
+  void AddDefined(const std::string& name);
+  void AddReferenced(const std::string& name);
 
  private:
   std::uint32_t end_ = 0;
+  // The names of `defined` and `referenced` hashed: a section of 40 000 names looks each up at
+  // once instead of through the list.
+  std::unordered_set<std::string> definedSet_, referencedSet_;
 };
 
 /// Every section of the program, in source order; the first exists from the start.

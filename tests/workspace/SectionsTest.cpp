@@ -67,8 +67,9 @@ TEST(Sections, WithoutUseThereIsOneBlockAndTheLengthIsTheCounter) {
 TEST(Sections, EachSectionStartsAtZeroWithItsOwnBlocksAndNames) {
   ProgramLayout layout;
   layout.Current().name = "COPY";
-  layout.Current().defined = {"BUFFER", "BUFEND", "LENGTH"};
-  layout.Current().referenced = {"RDREC", "WRREC"};
+  for (const char* name : {"BUFFER", "BUFEND", "LENGTH", "BUFFER"}) layout.Current().AddDefined(name);
+  for (const char* name : {"RDREC", "WRREC"}) layout.Current().AddReferenced(name);
+  EXPECT_EQ(layout.Current().defined, (std::vector<std::string>{"BUFFER", "BUFEND", "LENGTH"}));
   layout.Current().Use("DATA", 0x10);
   ControlSection& rdrec = layout.BeginSection("RDREC", 0x5);
   EXPECT_TRUE(layout.UsesSections());
