@@ -132,8 +132,8 @@ void MainFormErrors::nextAndPreviousError() {
   QVERIFY(f.ShowActive());
   QTest::mouseClick(ui.SpeedButton10, Qt::LeftButton);
   ui.EditWindow->setFocus();
-  // the error lines name lines 3, 4, 5, 6 and 8 (a label alone on line 7 and a label X on line 9
-  // are no errors); the two summary lines name none
+  // the error lines name lines 3, 4, 5, 6, 8 and 12 (behind END; a label alone on line 7 and a
+  // label X on line 9 are no errors); the two summary lines name none
   for (int line : {3, 4, 5}) {
     QTest::keyClick(ui.EditWindow, Qt::Key_F8);
     CheckSourceLineSelected(ui, line);
@@ -142,7 +142,7 @@ void MainFormErrors::nextAndPreviousError() {
   CheckSourceLineSelected(ui, 4);
   QTest::keyClick(ui.EditWindow, Qt::Key_F8, Qt::ShiftModifier);
   QTest::keyClick(ui.EditWindow, Qt::Key_F8, Qt::ShiftModifier);  // from the first back to the last
-  CheckSourceLineSelected(ui, 8);
+  CheckSourceLineSelected(ui, 12);
   QTest::keyClick(ui.EditWindow, Qt::Key_F8);  // and on again to the first
   CheckSourceLineSelected(ui, 3);
   QCOMPARE(ui.MessageWindow->textCursor().selectedText(), ErrorLine(3, Ui(Txt::DuplicateLabel) + "FIRST"));
