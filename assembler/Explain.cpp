@@ -313,6 +313,16 @@ class Explanation {
       case DirectiveKind::Csect: Add(Txt::ExplainCsect); break;
       case DirectiveKind::ExtDef: Add(Txt::ExplainExtDef); break;
       case DirectiveKind::ExtRef: Add(Txt::ExplainExtRef); break;
+      case DirectiveKind::Resf: Add(Txt::ExplainResf); break;
+      // The macro processor takes these before pass 1; one that reaches the passes is an error.
+      case DirectiveKind::Macro:
+      case DirectiveKind::Mend:
+      case DirectiveKind::Set:
+      case DirectiveKind::If:
+      case DirectiveKind::Else:
+      case DirectiveKind::EndIf:
+      case DirectiveKind::While:
+      case DirectiveKind::EndW: Add(Txt::ExplainMacroStatement); break;
     }
     Counter(row->kind);
     Pool();
@@ -336,7 +346,7 @@ class Explanation {
     }
     std::string text = std::string(Txt::ExplainLocctrMoves) + before + std::string(kArrow) + after_;
     const bool sized = kind == DirectiveKind::Byte || kind == DirectiveKind::Word || kind == DirectiveKind::Resb ||
-                       kind == DirectiveKind::Resw;
+                       kind == DirectiveKind::Resw || kind == DirectiveKind::Resf;
     if (sized && to >= from) text += " (+" + Dec(to - from) + std::string(Txt::ExplainBytes) + ")";
     Add(text);
   }

@@ -159,6 +159,8 @@ CORE_TEXTS = [
     ("ExplainWord", "WORD : 3바이트 정수 상수를 목적 코드에 넣습니다."),
     ("ExplainResb", "RESB : 목적 코드 없이 바이트 단위로 자리를 잡습니다."),
     ("ExplainResw", "RESW : 목적 코드 없이 워드(3바이트) 단위로 자리를 잡습니다."),
+    ("ExplainResf", "RESF : 목적 코드 없이 부동소수점 수(6바이트) 단위로 자리를 잡습니다."),
+    ("ExplainMacroStatement", "매크로 처리기의 문장 : 매크로 정의 밖에서는 쓸 수 없습니다."),
     ("ExplainEqu", "EQU : 레이블에 값을 정합니다. 자리를 차지하지 않습니다 : "),
     ("ExplainBase", "BASE : B 레지스터에 들어갈 값을 어셈블러에게 알립니다. 이후 베이스 상대 주소 지정에 쓰입니다."),
     ("ExplainNoBaseDirective", "NOBASE : 이후로는 베이스 상대 주소 지정을 쓰지 않습니다."),
