@@ -20,9 +20,11 @@
 
 namespace {
 
-constexpr int kMaxDepth = 100;              // expansions inside expansions
-constexpr int kMaxWhileRounds = 65536;      // rounds of one WHILE
-constexpr long kMaxRowsPerLine = 1L << 24;  // body rows one source line may run, however nested
+constexpr int kMaxDepth = 100;          // expansions inside expansions
+constexpr int kMaxWhileRounds = 65536;  // rounds of one WHILE
+// Body rows one source line may run, however nested: a WHILE of 65 536 rounds over a body of 60
+// rows fits; a macro that invokes itself twice per level, 100 levels deep, stops here.
+constexpr long kMaxRowsPerLine = 1L << 22;
 
 class Processor {
  public:
@@ -68,11 +70,15 @@ class Processor {
   }
 
   void Emit(std::string_view line) {
-    if (stopped_) return;
+    if (stopped_) {
+      lineStopped_ = true;
+      return;
+    }
     outBytes_ += line.size() + 1;
     if (outBytes_ > MaxSourceBytes) {
       // The expanded source is held to what the reader takes of a source file.
       stopped_ = true;
+      lineStopped_ = true;
       Report(Txt::ExpansionTooLarge, ToDecText(static_cast<std::int32_t>(tables_.Expanded.Count())));
       return;
     }

@@ -77,6 +77,8 @@ void ClearWorkspace(Workspace& ws) {
   ResetSymTab(ws);
   ResetLitTab(ws);
   ResetModTab(ws);
+  // The last expansion belongs to the source that was there: its line map must not outlive it.
+  ws.Macro.Reset();
 }
 
 void PrepareWorkspace(Workspace& ws) {

@@ -89,7 +89,8 @@ void ResetSymTab(Workspace& ws);
 void ResetLitTab(Workspace& ws);
 /// Empties MRtab and writes its titles; ModCount 1.
 void ResetModTab(Workspace& ws);
-/// Empties the eight buffers, then resets the symbol, literal and modification tables.
+/// Empties the eight buffers, then resets the symbol, literal and modification tables and the
+/// macro processor's tables and expansion.
 void ClearWorkspace(Workspace& ws);
 /// The start-up sequence short of loading the operation table: ClearWorkspace, InitOpTabHeader
 /// and the three resets.

@@ -184,6 +184,9 @@ std::string Err(int line, std::string_view message, std::string_view subject = {
 
 TEST_F(MacroTest, ErrorsStandOnTheirSourceLines) {
   const std::string deep = "R MACRO\n R\n MEND\n R\n";
+  const std::string endless =
+      "IN MACRO\n&I SET 0\n WHILE (&I LT 60000)\n&I SET &I+1\n ENDW\n MEND\n"
+      "OUT MACRO\n&J SET 0\n WHILE (&J LT 60000)\n IN\n&J SET &J+1\n ENDW\n MEND\n\n OUT\n";
   const std::string spin = "W MACRO\n&I SET 0\n WHILE (1 EQ 1)\n&I SET &I+1\n ENDW\n MEND\n W\n";
   const ErrorCase cases[] = {
       {"MACRO without MEND", "P START 0\nM MACRO\n LDA X\n END\n", {Err(2, Txt::MacroWithoutMend, "M")}},
@@ -204,6 +207,9 @@ TEST_F(MacroTest, ErrorsStandOnTheirSourceLines) {
       {"ENDW without WHILE", "M MACRO\n ENDW\n MEND\n", {Err(2, Txt::UnbalancedMacroBlock, "ENDW")}},
       {"expansion deeper than 100 levels", deep.c_str(), {Err(4, Txt::MacroTooDeep, "R")}},
       {"a WHILE of more than 65 536 rounds", spin.c_str(), {Err(7, Txt::WhileTooLong, "W")}},
+      {"loops inside loops: more rows than any program needs",
+       endless.c_str(),
+       {Err(15, Txt::ExpansionTooLarge, "IN")}},
       {"an undefined SET symbol", "M MACRO &A\n WORD 1&B\n MEND\n\n M 1\n", {Err(5, Txt::UndefinedSetSymbol, "&B")}},
       {"a condition that cannot be read",
        "M MACRO\n IF (1 EQ)\n ENDIF\n MEND\n M\n",
@@ -216,7 +222,8 @@ TEST_F(MacroTest, ErrorsStandOnTheirSourceLines) {
        "P START 0\nM MACRO &A\n LDA &A\n MEND\n LDA =C'A'\n LTORG\n M NOWHERE\n END\n",
        {Err(7, "NOWHERE", Txt::Undefined)}},
       {"the end of the pass names the line after the source's last",
-       "M MACRO\n RESB 32\n MEND\nP START FFFF0\n USE B\n M\n", {Err(7, Txt::MemoryOverflow, "100010")}},
+       "M MACRO\n RESB 32\n MEND\nP START FFFF0\n USE B\n M\n",
+       {Err(7, Txt::MemoryOverflow, "100010")}},
   };
   for (const ErrorCase& c : cases) {
     SCOPED_TRACE(c.what);

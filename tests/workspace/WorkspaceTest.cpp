@@ -152,4 +152,18 @@ TEST_F(StartedWorkspace, ClearWorkspaceEmptiesBuffersButKeepsOpTabAndPass1Ok) {
   EXPECT_TRUE(ws.Pass1Ok);
 }
 
+TEST_F(StartedWorkspace, ClearWorkspaceForgetsTheLastExpansion) {
+  // Error lines must not go on naming lines of a source that is gone.
+  ws.Macro.Expanded.Append(".x");
+  ws.Macro.SourceLine = {4};
+  ws.Macro.NAMTAB.SetCell(0, 1, "M");
+  ws.Macro.Active = true;
+  ClearWorkspace(ws);
+  EXPECT_EQ(ws.Macro.Expanded.Count(), 0u);
+  EXPECT_TRUE(ws.Macro.SourceLine.empty());
+  EXPECT_EQ(ws.Macro.NAMTAB.Cell(0, 1), "");
+  EXPECT_EQ(ws.Macro.NAMTAB.Cell(0, 0), Txt::MacroTitleName);
+  EXPECT_FALSE(ws.Macro.Active);
+}
+
 }  // namespace
