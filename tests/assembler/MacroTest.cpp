@@ -39,10 +39,16 @@ class MacroTest : public WholeProgramFixture {
     ExpandMacros(ws);
     return Lines(ws.Macro.Expanded);
   }
-  Strings ObjectProgramOf(const std::string& source) {
+  // What the passes make of a source: its object program, and its error messages without their
+  // line numbers (a generated line is named by its invocation's line, the expansion by its own).
+  struct Products {
+    Strings object, messages;
+  };
+  Products ProductsOf(const std::string& source) {
     Assemble(source);
-    EXPECT_EQ(errors, Strings{}) << source;
-    return Lines(ws.ObjectWindow);
+    Products p{Lines(ws.ObjectWindow), {}};
+    for (const std::string& e : errors) p.messages.push_back(e.substr(e.find(Txt::LineSuffix)));
+    return p;
   }
 };
 
@@ -62,11 +68,22 @@ TEST_F(MacroTest, TextbookFiguresExpandAsPrintedAndAssembleLikeTheirExpansion) {
     book.SetText(printed);
     EXPECT_EQ(Statements(ws.Macro.Expanded), Statements(book));
 
-    const Strings fromMacros = ObjectProgramOf(source);
+    const Products fromMacros = ProductsOf(source);
     EXPECT_TRUE(ws.Macro.Active);
-    const Strings fromExpansion = ObjectProgramOf(printed);
-    EXPECT_EQ(fromMacros, fromExpansion);
-    EXPECT_GT(fromMacros.size(), 2u);
+    const Products fromExpansion = ProductsOf(printed);
+    EXPECT_EQ(fromMacros.object, fromExpansion.object);
+    EXPECT_EQ(fromMacros.messages, fromExpansion.messages);
+    if (std::string_view(figure) == "fig4_1" || std::string_view(figure) == "fig4_3") {
+      // As printed, these programs START at 0 and have no BASE, and their literal pool lies behind
+      // the 4096-byte buffer: no displacement reaches it, and the 15-bit address that would is one
+      // no M record can move. Each literal use is refused, in the expansion as in the macro source.
+      ASSERT_FALSE(fromExpansion.messages.empty());
+      for (const std::string& m : fromExpansion.messages)
+        EXPECT_NE(m.find(Txt::SicFormNotRelocatable), std::string::npos) << m;
+    } else {
+      EXPECT_EQ(fromExpansion.messages, Strings{});
+      EXPECT_GT(fromMacros.object.size(), 2u);
+    }
   }
 }
 
