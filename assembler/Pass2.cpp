@@ -122,8 +122,7 @@ void AssemblePass2(Workspace& ws) {
             break;
           case Pass2Outcome::Listed: break;
           case Pass2Outcome::Finished:
-            FinishPass2Record(ws, false, modBefore, listBefore);
-            RecordLinesAfterEnd(ws, index, listBefore + 1);
+            RecordEndListing(ws, index, listBefore);
             finished = true;
             continue;
         }

@@ -41,18 +41,17 @@ bool SameIgnoringCase(std::string_view a, std::string_view b) {
   return true;
 }
 
-// Where a field split from the line stands in it, searched from `from` on (the fields come in
-// their order); the operation is written in any case.
+// Where a field split from the line stands in it: where the next field begins after `from`
+// (the fields come in their order), the operation in any case; failing that, its first place
+// after `from` byte for byte.
 FieldSpan Place(std::string_view raw, std::string_view field, std::size_t& from, bool anyCase) {
   if (field.empty() || raw.size() > 0xFFFF) return {};
-  for (std::size_t at = from; at + field.size() <= raw.size(); ++at) {
-    const std::string_view here = raw.substr(at, field.size());
-    if (anyCase ? SameIgnoringCase(here, field) : here == field) {
-      from = at + field.size();
-      return {static_cast<std::uint16_t>(at), static_cast<std::uint16_t>(field.size())};
-    }
-  }
-  return {};
+  std::size_t at = raw.find_first_not_of(" \t", from);
+  const std::string_view there = at == std::string_view::npos ? std::string_view() : raw.substr(at, field.size());
+  if (!(anyCase ? SameIgnoringCase(there, field) : there == field)) at = raw.find(field, from);
+  if (at == std::string_view::npos) return {};
+  from = at + field.size();
+  return {static_cast<std::uint16_t>(at), static_cast<std::uint16_t>(field.size())};
 }
 
 // The statement's line is known now: its location is what the location column says (EQU, BASE,
@@ -96,7 +95,6 @@ void RecordFields(Workspace& ws, std::string_view raw) {
   s->operationInCapitals =
       s->operation.length != 0 && raw.substr(s->operation.begin, s->operation.length) != ws.CurOpcode;
   s->operand = Place(raw, ws.CurOperand, from, false);
-  TakeLocation(ws.LocCtr, s->location, s->locationDigits);
 }
 
 void RecordForm(Workspace& ws, const OperationForm& form, bool directive) {
@@ -127,6 +125,9 @@ void FinishStatementRecord(Workspace& ws, std::size_t interBefore) {
     const bool poolFirst = pooled > 0 && r.statements[index + 1].interLine == static_cast<std::int32_t>(interBefore);
     TakeLine(ws, *s, poolFirst ? after - 1 : interBefore);
   } else {
+    // No line of its own (an error dropped it): the location it began at is the column's last line.
+    if (ws.LocSpace.Count() > 0)
+      TakeLocation(ws.LocSpace.Line(ws.LocSpace.Count() - 1), s->location, s->locationDigits);
     TakeLocation(ws.LocCtr, s->locationAfter, s->afterDigits);
     TakePlace(ws, *s);
   }
@@ -171,12 +172,13 @@ void FinishPass2Record(Workspace& ws, bool assembled, std::int32_t modBefore, st
   s->modEnd = ws.ModCount;
 }
 
-void RecordLinesAfterEnd(Workspace& ws, std::size_t endIndex, std::size_t listFrom) {
+void RecordEndListing(Workspace& ws, std::size_t endIndex, std::size_t listed) {
   StatementRecords& r = ws.Records;
+  if (StatementRecord* end = Current(ws)) end->listingLine = static_cast<std::int32_t>(listed);
   for (std::size_t i = endIndex + 1; i < ws.InterWindow.Count(); ++i) {
     const std::int32_t at = r.OfInterLine(static_cast<std::int32_t>(i));
     if (at >= 0)
-      r.statements[static_cast<std::size_t>(at)].listingLine = static_cast<std::int32_t>(listFrom + i - endIndex - 1);
+      r.statements[static_cast<std::size_t>(at)].listingLine = static_cast<std::int32_t>(listed + i - endIndex);
   }
 }
 

@@ -47,8 +47,9 @@ void EnterInterLine(Workspace& ws, std::size_t index);
 /// listing grew.
 void FinishPass2Record(Workspace& ws, bool assembled, std::int32_t modBefore, std::size_t listBefore);
 
-/// Pass 2: END listed the lines behind it from ListWindow line `listFrom` on, one each.
-void RecordLinesAfterEnd(Workspace& ws, std::size_t endIndex, std::size_t listFrom);
+/// Pass 2: END (intermediate line `endIndex`, the current record) was listed at ListWindow line
+/// `listed`, and the lines behind it one each after it. END has no address of its own.
+void RecordEndListing(Workspace& ws, std::size_t endIndex, std::size_t listed);
 
 /// Pass 2: a pooled literal of intermediate line `index` joined the text at LocCtr with CurObjCode.
 void RecordLiteralCode(Workspace& ws, std::size_t index, std::int32_t modBefore);

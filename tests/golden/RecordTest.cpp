@@ -154,6 +154,14 @@ TEST(StatementRecords, KeepHowEachStatementOfCopyWasMade) {
     EXPECT_EQ(r->decision.refused, c.refused) << c.line;
     EXPECT_EQ(r->modEnd - r->modFirst, c.modRows) << c.line;
   }
+  // Pass 2 gives each statement its address; END has none of its own (its pool lines have).
+  EXPECT_EQ(ws.Records.OfLine(35)->address, 0x104E);
+  const StatementRecord* end = ws.Records.OfLine(53);
+  ASSERT_EQ(RecordOperation(ws, *end), "END");
+  EXPECT_EQ(end->address, -1);
+  EXPECT_EQ(end[1].kind, StatementKind::Literal);
+  EXPECT_EQ(end[1].address, 0x1076);
+  EXPECT_EQ(end[1].listingLine, end->listingLine + 1);
   // STCH BUFFER,X: the PC of the next instruction was too far; the base LENGTH set reached it.
   const AddressDecision& stch = ws.Records.OfLine(35)->decision;
   EXPECT_EQ(stch.flags, 0x3C);
@@ -171,6 +179,36 @@ TEST(StatementRecords, KeepHowEachStatementOfCopyWasMade) {
   EXPECT_EQ(RecordLocation(pooled), "002D");
   EXPECT_EQ(pooled.objectCode, "454F46");
   EXPECT_EQ(pooled.interLine, ltorg->interLine + 1);
+}
+
+// The fields are found in their line however they are written: small letters, an operand that
+// begins with the operation's name, a comment behind it.
+TEST(StatementRecords, FieldsAsReadFromTheirLine) {
+  std::string optable;
+  ASSERT_TRUE(ReadBytes(ExampleDir() + "/OPTABLE.tab", optable));
+  RecordingPlatform platform;
+  Workspace ws(platform);
+  PrepareWorkspace(ws);
+  DecodeOpTable(optable, ws.OPtab);
+  ws.EditWindow.SetText("p start 0\n  lda   LDAVAL  . lda LDA\nLDAVAL\tword\t1\n\t+jsub p\n end p\n");
+  AssemblePass1(ws);
+  ASSERT_TRUE(ws.Pass1Ok);
+  struct Fields {
+    std::int32_t line;
+    const char *label, *operation, *operand;
+  };
+  const Fields cases[] = {{1, "p", "START", "0"},
+                          {2, "", "LDA", "LDAVAL"},
+                          {3, "LDAVAL", "WORD", "1"},
+                          {4, "", "+JSUB", "p"},
+                          {5, "", "END", "p"}};
+  for (const Fields& c : cases) {
+    const StatementRecord* r = ws.Records.OfLine(c.line);
+    ASSERT_NE(r, nullptr) << c.line;
+    EXPECT_EQ(RecordLabel(ws, *r), c.label) << c.line;
+    EXPECT_EQ(RecordOperation(ws, *r), c.operation) << c.line;
+    EXPECT_EQ(RecordOperand(ws, *r), c.operand) << c.line;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Examples, GoldenRecord,
