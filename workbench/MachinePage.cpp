@@ -85,15 +85,15 @@ MachinePage::MachinePage(Workspace& ws, std::function<QString()> devicesFolder, 
   RegisterView->horizontalHeader()->setStretchLastSection(true);
   for (int r = 0; r < 9; ++r)
     for (int c = 0; c < 2; ++c) RegisterView->setItem(r, c, new QTableWidgetItem);
-  // All nine registers in view, PC and SW included: rows as high as the font, no scrolling.
-  const int rowHeight = QFontMetrics(code).height() + 2;
+  // Rows as high as a line of the font and no column titles (the cells say what they hold).
+  const int rowHeight = QFontMetrics(code).lineSpacing() + 3;
+  RegisterView->horizontalHeader()->hide();
   RegisterView->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   RegisterView->verticalHeader()->setMinimumSectionSize(rowHeight);
   RegisterView->verticalHeader()->setDefaultSectionSize(rowHeight);
-  RegisterView->horizontalHeader()->setFixedHeight(rowHeight + 4);
   RegisterView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   RegisterView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  RegisterView->setFixedHeight(10 * rowHeight + 4 + 2 * RegisterView->frameWidth() + 2);
+  RegisterView->setFixedHeight(9 * rowHeight + 2 * RegisterView->frameWidth() + 2);
 
   AddressEdit = new QLineEdit(this);
   AddressEdit->setObjectName(QStringLiteral("AddressEdit"));
@@ -135,6 +135,8 @@ MachinePage::MachinePage(Workspace& ws, std::function<QString()> devicesFolder, 
   auto* rightLayout = new QVBoxLayout(right);
   rightLayout->setContentsMargins(0, 0, 0, 0);
   rightLayout->addWidget(RegisterView);
+  // The devices take what the registers leave, down to nothing, rather than cut the grid short.
+  DeviceView->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
   rightLayout->addWidget(DeviceView, 1);
   auto* split = new QSplitter(Qt::Horizontal, this);
   split->setObjectName(QStringLiteral("MachineSplitter"));

@@ -367,6 +367,8 @@ void MachinePageTest::atTheStartSizeTheStateIsInView() {
   for (int row : {7, 8})  // PC and SW
     QVERIFY2(inView(page.RegisterView->viewport(), page.RegisterView->visualItemRect(page.RegisterView->item(row, 0))),
              qPrintable(page.RegisterView->verticalHeaderItem(row)->text()));
+  // the grid itself stands whole inside the page
+  QVERIFY(page.rect().contains(QRect(page.RegisterView->mapTo(&page, QPoint(0, 0)), page.RegisterView->size())));
   const int current = page.ListingView->currentRow();
   QVERIFY(current >= 0);
   QVERIFY(inView(page.ListingView->viewport(), page.ListingView->visualItemRect(page.ListingView->item(current))));
