@@ -399,6 +399,11 @@ WINDOW_TEXTS = [
     ("MenuSearchPrevious", "이전 찾기(&P)"),
     ("FindNotFound", "찾는 내용이 없습니다 : "),
     ("AskReadAgainText", "다른 프로그램이 디스크의 파일을 바꾸었습니다. 파일을 다시 읽으시겠습니까?"),
+    ("NameOpEditorTools", "OPCODE 작성 도구"),
+    ("NameAboutPicture", "SIC/XE 어셈블러 그림"),
+    ("NameStatusPanel5", "상태 칸 5"),
+    ("NameMachineStatus", "실행 상태"),
+    ("SpokenLineNumbers", "줄 번호 %1 - %2, 전체 %3 줄"),
     ("AskSaveEmptyText", "편집기가 비어 있습니다. 내용이 있는 파일을 빈 파일로 바꾸시겠습니까?"),
 ]
 

@@ -5,13 +5,31 @@
 #include <QPlainTextEdit>
 #include <QTextBlock>
 
+#include "Cp949.h"
+#include "WindowTexts.h"
+
 LineNumberGutter::LineNumberGutter(QPlainTextEdit* editor, QPlainTextEdit* strip)
     : QWidget(strip->viewport()), editor_(editor), strip_(strip) {
   setObjectName(QStringLiteral("LineNumbers"));
   setAttribute(Qt::WA_TransparentForMouseEvents);
   strip->viewport()->installEventFilter(this);
-  connect(editor, &QPlainTextEdit::updateRequest, this, [this] { update(); });
-  connect(editor, &QPlainTextEdit::blockCountChanged, this, [this] { update(); });
+  connect(editor, &QPlainTextEdit::updateRequest, this, [this] {
+    update();
+    Speak();
+  });
+  connect(editor, &QPlainTextEdit::blockCountChanged, this, [this] {
+    update();
+    Speak();
+  });
+  Speak();
+}
+
+void LineNumberGutter::Speak() {
+  const int first = editor_->cursorForPosition(QPoint(0, 0)).blockNumber() + 1;
+  const int last = editor_->cursorForPosition(QPoint(0, editor_->viewport()->height() - 1)).blockNumber() + 1;
+  const QString text = FromCp949(Txt::SpokenLineNumbers).arg(first).arg(last).arg(editor_->document()->blockCount());
+  // Only a change is announced: the editor asks for updates at every blink of its cursor.
+  if (strip_->accessibleDescription() != text) strip_->setAccessibleDescription(text);
 }
 
 bool LineNumberGutter::eventFilter(QObject* watched, QEvent* event) {

@@ -5,7 +5,8 @@ class QPlainTextEdit;
 
 /// The editor's line numbers, painted over the strip beside it. The strip keeps its own text
 /// (none) and its own data; the numbers are only drawn, beside each line the editor shows,
-/// counting from 1, in the strip's font and colours.
+/// counting from 1, in the strip's font and colours. What is drawn is told to a screen reader as
+/// the strip's description ("줄 번호 1 - 27, 전체 54 줄"), since the strip's text stays empty.
 class LineNumberGutter : public QWidget {
   Q_OBJECT
  public:
@@ -17,6 +18,9 @@ class LineNumberGutter : public QWidget {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  /// The strip's description follows the lines in view.
+  void Speak();
+
   QPlainTextEdit* editor_;
   QPlainTextEdit* strip_;
 };

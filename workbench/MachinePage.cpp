@@ -9,6 +9,8 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QTableWidget>
 #include <QTimer>
@@ -19,6 +21,7 @@
 #include "Disassembler.h"
 #include "FontTable.h"
 #include "LinkingLoader.h"
+#include "TabCells.h"
 #include "WindowTexts.h"
 
 namespace {
@@ -29,21 +32,6 @@ QString Hex(std::uint64_t v, int width) { return QString::number(v, 16).toUpper(
 constexpr std::uint64_t kDefaultStepLimit = 100'000'000;
 // A slice of a run takes about this long; between slices the window handles its events.
 constexpr qint64 kSliceMillis = 40;
-
-// "LOC\tsource\t\t\tOBJ": the listing's columns.
-struct ListingColumns {
-  QString location, source, code;
-};
-ListingColumns SplitListingLine(const QString& line) {
-  ListingColumns c;
-  const int tab = line.indexOf(u'\t');
-  if (tab < 0) return c;
-  c.location = line.left(tab).trimmed();
-  const int codeTab = line.indexOf(QStringLiteral("\t\t\t"), tab + 1);
-  c.source = codeTab < 0 ? line.mid(tab + 1) : line.mid(tab + 1, codeTab - tab - 1);
-  if (codeTab >= 0) c.code = line.mid(codeTab + 3).trimmed();
-  return c;
-}
 
 }  // namespace
 
@@ -67,7 +55,11 @@ MachinePage::MachinePage(Workspace& ws, std::function<QString()> devicesFolder, 
   StepLimitEdit->setMaximumWidth(110);
   StatusLabel = new QLabel(this);
   StatusLabel->setObjectName(QStringLiteral("StatusLabel"));
+  StatusLabel->setAccessibleName(T(Txt::NameMachineStatus));
   StatusLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  // A long status wraps inside the page instead of widening it at the cost of the window's left panel.
+  StatusLabel->setWordWrap(true);
+  StatusLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
 
   auto* controls = new QHBoxLayout;
   for (QPushButton* b : {RunButton, StepButton, StopButton, ResetButton}) controls->addWidget(b);
@@ -93,11 +85,22 @@ MachinePage::MachinePage(Workspace& ws, std::function<QString()> devicesFolder, 
   RegisterView->horizontalHeader()->setStretchLastSection(true);
   for (int r = 0; r < 9; ++r)
     for (int c = 0; c < 2; ++c) RegisterView->setItem(r, c, new QTableWidgetItem);
+  // Rows as high as a line of the font and no column titles (the cells say what they hold).
+  const int rowHeight = QFontMetrics(code).lineSpacing() + 3;
+  RegisterView->horizontalHeader()->hide();
+  RegisterView->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  RegisterView->verticalHeader()->setMinimumSectionSize(rowHeight);
+  RegisterView->verticalHeader()->setDefaultSectionSize(rowHeight);
+  RegisterView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  RegisterView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  RegisterView->setFixedHeight(9 * rowHeight + 2 * RegisterView->frameWidth() + 2);
 
   AddressEdit = new QLineEdit(this);
   AddressEdit->setObjectName(QStringLiteral("AddressEdit"));
   AddressEdit->setAccessibleName(T(Txt::NameMemoryAddress));
-  AddressEdit->setInputMask(QStringLiteral(">HHHHH;_"));
+  // Digits typed anywhere are taken (an input mask dropped them unless Home came first).
+  AddressEdit->setValidator(
+      new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9A-Fa-f]{0,5}")), AddressEdit));
   AddressEdit->setMaximumWidth(80);
   MemoryView = new QPlainTextEdit(this);
   MemoryView->setObjectName(QStringLiteral("MemoryView"));
@@ -111,16 +114,34 @@ MachinePage::MachinePage(Workspace& ws, std::function<QString()> devicesFolder, 
   DeviceView->setReadOnly(true);
   DeviceView->setFont(code);
 
+  // The listing over the memory on the left, the registers over the devices on the right: at the
+  // window's start size the current line, PC, SW and the watched memory are all in view.
+  auto* memory = new QWidget(this);
+  auto* memoryLayout = new QGridLayout(memory);
+  memoryLayout->setContentsMargins(0, 0, 0, 0);
+  memoryLayout->setVerticalSpacing(1);
+  memoryLayout->addWidget(new QLabel(T(Txt::MachineMemoryAt), memory), 0, 0);
+  memoryLayout->addWidget(AddressEdit, 0, 1, Qt::AlignLeft);
+  memoryLayout->setColumnStretch(1, 1);
+  memoryLayout->addWidget(MemoryView, 1, 0, 1, 2);
+  auto* left = new QSplitter(Qt::Vertical, this);
+  left->setObjectName(QStringLiteral("MachineLeftSplitter"));
+  left->setChildrenCollapsible(false);
+  left->addWidget(ListingView);
+  left->addWidget(memory);
+  left->setStretchFactor(0, 3);
+  left->setStretchFactor(1, 2);
   auto* right = new QWidget(this);
-  auto* rightLayout = new QGridLayout(right);
+  auto* rightLayout = new QVBoxLayout(right);
   rightLayout->setContentsMargins(0, 0, 0, 0);
-  rightLayout->addWidget(RegisterView, 0, 0, 1, 2);
-  rightLayout->addWidget(new QLabel(T(Txt::MachineMemoryAt), right), 1, 0);
-  rightLayout->addWidget(AddressEdit, 1, 1, Qt::AlignLeft);
-  rightLayout->addWidget(MemoryView, 2, 0, 1, 2);
-  rightLayout->addWidget(DeviceView, 3, 0, 1, 2);
+  rightLayout->addWidget(RegisterView);
+  // The devices take what the registers leave, down to nothing, rather than cut the grid short.
+  DeviceView->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
+  rightLayout->addWidget(DeviceView, 1);
   auto* split = new QSplitter(Qt::Horizontal, this);
-  split->addWidget(ListingView);
+  split->setObjectName(QStringLiteral("MachineSplitter"));
+  split->setChildrenCollapsible(false);
+  split->addWidget(left);
   split->addWidget(right);
   split->setStretchFactor(0, 3);
   split->setStretchFactor(1, 2);
@@ -324,36 +345,29 @@ void MachinePage::SetRunning(bool running) {
   StopButton->setEnabled(running);
 }
 
+// Which listing line holds code at which address, and which source line it comes from, is what
+// the passes recorded of each statement: the listing's columns are for the eye (a long operand
+// moves the code column), never read back.
 void MachinePage::ShowListing() {
   ListingView->clear();
   lineOfAddress_.clear();
-  addressOfLine_.clear();
-  editorLineOf_.clear();
+  const std::size_t lines = ws_.ListWindow.Count();
+  addressOfLine_.assign(lines, -1);
+  editorLineOf_.assign(lines, -1);
   currentLine_ = -1;
-  QStringList items;
-  std::size_t editorLine = 0;
-  for (std::size_t i = 0; i < ws_.ListWindow.Count(); ++i) {
-    const QString line = T(ws_.ListWindow.FullLine(i));
-    const ListingColumns c = SplitListingLine(line);
-    bool ok = false;
-    const std::uint32_t address = c.location.toUInt(&ok, 16);
-    const bool hasCode = ok && !c.code.isEmpty();
-    addressOfLine_.push_back(hasCode ? static_cast<long>(address) : -1);
-    if (hasCode && !lineOfAddress_.count(address)) lineOfAddress_[address] = static_cast<int>(i);
-    // The listing repeats each source line as it was written; literal lines have none.
-    int found = -1;
-    for (std::size_t e = editorLine; e < ws_.EditWindow.Count() && e < editorLine + 64; ++e) {
-      if (T(ws_.EditWindow.FullLine(e)) == c.source) {
-        found = static_cast<int>(e);
-        editorLine = e + 1;
-        break;
-      }
-    }
-    editorLineOf_.push_back(found);
-    items << QStringLiteral("  ") + QString(line).replace(u'\t', QStringLiteral("    "));
+  for (const StatementRecord& r : ws_.Records.statements) {
+    if (r.listingLine < 0 || static_cast<std::size_t>(r.listingLine) >= lines) continue;
+    if (r.kind != StatementKind::Literal) editorLineOf_[r.listingLine] = r.line - 1;
+    if (r.objectCode.empty() || r.address < 0) continue;
+    const auto address = static_cast<std::uint32_t>(r.address);
+    addressOfLine_[r.listingLine] = static_cast<long>(address);
+    lineOfAddress_.try_emplace(address, r.listingLine);
   }
+  QStringList items;
+  items.reserve(static_cast<qsizetype>(lines));
+  for (std::size_t i = 0; i < lines; ++i) items << QStringLiteral("  ") + ExpandTabs(T(ws_.ListWindow.FullLine(i)));
   ListingView->addItems(items);
-  breakpoint_.assign(addressOfLine_.size(), false);
+  breakpoint_.assign(lines, false);
 }
 
 void MachinePage::ShowState(bool followEditor) {
@@ -382,14 +396,16 @@ void MachinePage::ShowState(bool followEditor) {
   ShowDevices();
 }
 
+// Rows of 8 bytes, so that a row fits the narrow panel; the watched address comes first, as it is
+// what the user asked to see, then the memory around PC. The view keeps its scroll position.
 void MachinePage::ShowMemory() {
   auto dump = [this](std::uint32_t around) {
     QString text;
-    const std::uint32_t first = (std::min(around, Machine::kMemorySize - 1) & ~0xFu);
-    const std::uint32_t start = first >= 0x20 ? first - 0x20 : 0;
-    for (std::uint32_t row = start; row < start + 0x80 && row < Machine::kMemorySize; row += 16) {
+    const std::uint32_t first = (std::min(around, Machine::kMemorySize - 1) & ~0x7u);
+    const std::uint32_t start = first >= 0x8 ? first - 0x8 : 0;
+    for (std::uint32_t row = start; row < start + 0x20 && row < Machine::kMemorySize; row += 8) {
       QString hex, chars;
-      for (std::uint32_t a = row; a < row + 16; ++a) {
+      for (std::uint32_t a = row; a < row + 8; ++a) {
         const std::uint8_t b = machine_.Memory()[a];
         hex += (a == around ? QStringLiteral("[") : QStringLiteral(" ")) + Hex(b, 2);
         chars += b >= 32 && b < 127 ? QChar(b) : QChar(u'.');
@@ -398,11 +414,14 @@ void MachinePage::ShowMemory() {
     }
     return text;
   };
-  QString text = QStringLiteral("PC\n") + dump(machine_.Regs().PC);
+  QString text;
   bool ok = false;
   const std::uint32_t typed = AddressEdit->text().trimmed().toUInt(&ok, 16);
-  if (ok) text += QStringLiteral("\n") + Hex(typed, 6) + QStringLiteral("\n") + dump(typed);
+  if (ok) text += Hex(typed, 6) + QStringLiteral("\n") + dump(typed) + QStringLiteral("\n");
+  text += QStringLiteral("PC\n") + dump(machine_.Regs().PC);
+  const int scrolled = MemoryView->verticalScrollBar()->value();
   MemoryView->setPlainText(text);
+  MemoryView->verticalScrollBar()->setValue(scrolled);
 }
 
 void MachinePage::ShowDevices() {

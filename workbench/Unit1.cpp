@@ -15,6 +15,7 @@
 #include <QSplitter>
 #include <QStatusBar>
 #include <QStyle>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTextBlock>
@@ -59,6 +60,7 @@ TMainForm::TMainForm(WorkbenchPlatform& platform, QWidget* parent)
   CreateStatusBar();
   CreatePanels();
   CreateMachinePage();
+  FitStartSize();
   FindDialog1 = new TFindDialog(this);
   connect(FindDialog1->FindButton, &QPushButton::clicked, this, [this] { RunCommand([this] { FindDialog1Find(); }); });
   CreateMirror();
@@ -76,6 +78,16 @@ TMainForm::~TMainForm() {
   closing_ = true;
   delete Splitter1;
   platform_.SetOwner(nullptr);
+}
+
+// The layout's 783 x 525 and its 305 pixels for the left pages, widened where a page control's
+// tabs would not all show side by side (a hidden tab is a page the user does not know of).
+void TMainForm::FitStartSize() {
+  auto tabsWidth = [](QTabWidget* pages) { return pages->tabBar()->sizeHint().width() + 8; };
+  const int left = std::max(305, tabsWidth(PageControl1));
+  const int right = std::max({475, tabsWidth(PageControl2), tabsWidth(PageControl3)});
+  Splitter1->setSizes({left, right});
+  resize(std::max(783, left + right + Splitter1->handleWidth()), 525);
 }
 
 void TMainForm::SetDialogs(QDialog* aboutDlg, QDialog* form3) {
@@ -111,6 +123,7 @@ void TMainForm::CreateStatusBar() {
   for (int i = 0; i < 5; ++i) {
     auto* panel = new QLabel(panels[i].text, StatusBar1);
     panel->setObjectName(QStringLiteral("StatusPanel%1").arg(i + 1));
+    if (i == 4) panel->setAccessibleName(T(Txt::NameStatusPanel5));  // the one panel without a text
     panel->setFixedWidth(panels[i].width);
     panel->setAlignment(panels[i].align | Qt::AlignVCenter);
     panel->setFrameShape(QFrame::Panel);

@@ -179,6 +179,8 @@ class TMainForm : public QMainWindow {
   void CreateStatusBar();
   void CreatePanels();
   void CreateMachinePage();
+  /// The start size: the layout's, or wider where a page control's tabs would not all show.
+  void FitStartSize();
   // One builder per page; each creates the page's components and returns the page.
   QWidget* CreateDirectoryPage();
   QWidget* CreateSymbolPage();

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPlainTextEdit>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -27,7 +28,11 @@ void TMainForm::SetCurrentFile(const QString& name) {
   setWindowTitle(FileName + FromCp949(Txt::CaptionSuffix));
   const qsizetype cut = std::max(
       {name.lastIndexOf(QLatin1Char('/')), name.lastIndexOf(QLatin1Char('\\')), name.lastIndexOf(QLatin1Char(':'))});
-  PageControl2->setTabText(PageControl2->indexOf(TabSheet4), name.mid(cut + 1));
+  const int tab = PageControl2->indexOf(TabSheet4);
+  PageControl2->setTabText(tab, name.mid(cut + 1));
+  // A screen reader names the page as the tab shows it.
+  PageControl2->tabBar()->setAccessibleTabName(tab, name.mid(cut + 1));
+  TabSheet4->setAccessibleName(name.mid(cut + 1));
 }
 
 // The modified-text check that comes before a command drops the editor's text: false stops it.

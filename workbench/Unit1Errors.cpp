@@ -1,7 +1,6 @@
 // From an error to its line: the error lines of "[ 디버깅 ]" and the lines of the listing lead
 // to the source line they come from; a pass that reports errors brings its page to the front.
 #include <QPlainTextEdit>
-#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTextBlock>
 
@@ -10,50 +9,22 @@
 #include "Unit1.h"
 #include "WindowTexts.h"
 
-namespace {
-
-// "Error " + the source line from 1 + "번 라인 " + the message, as ReportError writes it.
-int ErrorLineNumber(const QString& text) {
-  static const QRegularExpression pattern(
-      QStringLiteral("^") + QRegularExpression::escape(FromCp949(Txt::ErrorPrefix)) + QStringLiteral("(\\d+)") +
-      QRegularExpression::escape(FromCp949(Txt::LineSuffix)));
-  const QRegularExpressionMatch match = pattern.match(text);
-  return match.hasMatch() ? match.captured(1).toInt() : 0;
-}
-
-bool IsLiteralLine(const QString& interLine) { return interLine.trimmed().startsWith(QLatin1Char('*')); }
-
-}  // namespace
-
+// An error line of the log is one the passes recorded, with the statement's line; the log's text
+// is matched whole, never taken apart.
 int TMainForm::SourceLineOfMessage(int messageLine) const {
-  return ErrorLineNumber(MessageWindow->document()->findBlockByNumber(messageLine).text());
+  const std::string text = ToCp949(MessageWindow->document()->findBlockByNumber(messageLine).text());
+  if (!text.starts_with(Txt::ErrorPrefix)) return 0;
+  for (const RecordedError& e : ws_.Records.errors)
+    if (text == std::string(Txt::ErrorPrefix) + std::to_string(e.line) + std::string(Txt::LineSuffix) + e.text)
+      return e.line;
+  return 0;
 }
 
-// Pass 2 lists the intermediate lines in their order, each as its location, a tab and the line
-// (some trimmed), and leaves out empty lines and the statements it drops: a listing line is
-// matched with the next intermediate line that follows its first tab. Intermediate lines are
-// source lines one for one, but for the literal lines the pools add; a literal line leads to
-// the line that placed it.
+// The statement that pass 2 listed on that line; a literal line leads to the line that placed it.
 int TMainForm::SourceLineOfListing(int listingLine) const {
   if (listingLine < 0 || listingLine >= ListWindow->lineCount()) return 0;
-  int interIndex = 0;
-  int literalsBefore = 0;
-  QTextBlock interBlock = InterWindow->document()->firstBlock();
-  for (int at = 0; at < ListWindow->lineCount(); ++at) {
-    const QString listed = ListWindow->line(at);
-    const QString rest = listed.mid(listed.indexOf(QLatin1Char('\t')) + 1);
-    bool matched = false;
-    while (interBlock.isValid() && !matched) {
-      const QString raw = interBlock.text();
-      const QString trimmed = raw.trimmed();
-      matched = !trimmed.isEmpty() && (rest.startsWith(raw) || rest.startsWith(trimmed));
-      if (IsLiteralLine(raw)) ++literalsBefore;
-      interBlock = interBlock.next();
-      ++interIndex;
-    }
-    if (!matched) return 0;
-    if (at == listingLine) return std::max(1, interIndex - literalsBefore);
-  }
+  for (const StatementRecord& r : ws_.Records.statements)
+    if (r.listingLine == listingLine) return r.line;
   return 0;
 }
 

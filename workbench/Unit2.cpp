@@ -70,6 +70,7 @@ TAboutDlg::TAboutDlg(QWidget* parent) : QDialog(parent) {
 
   Image1 = new QLabel(this);
   Image1->setObjectName("Image1");
+  Image1->setAccessibleName(FromCp949(Txt::NameAboutPicture));
   Image1->setFixedSize(kImageWidth, kImageHeight);
   Image1->setPixmap(DrawPicture());
 

@@ -52,6 +52,7 @@ TForm3::~TForm3() { delete StringGrid1; }
 void TForm3::CreateToolBar() {
   ToolBar2 = new QToolBar(this);
   ToolBar2->setObjectName("ToolBar2");
+  ToolBar2->setAccessibleName(FromCp949(Txt::NameOpEditorTools));
   ToolBar2->setFixedHeight(kToolBarHeight);
   ToolBar2->setMovable(false);
   ToolBar2->layout()->setSpacing(0);
@@ -81,6 +82,7 @@ void TForm3::CreateToolBar() {
 void TForm3::CreateGrid() {
   StringGrid1 = new OpEditorGrid(this);
   StringGrid1->setObjectName("StringGrid1");
+  StringGrid1->setAccessibleName(FromCp949(Txt::NameOpTable));
   StringGrid1->setModel(model_);
   StringGrid1->verticalHeader()->hide();
   StringGrid1->verticalHeader()->setMinimumSectionSize(1);

@@ -4,8 +4,12 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTextBlock>
+#include <QWheelEvent>
 #include <QtTest>
 
 #include "MachineFixture.h"
@@ -23,6 +27,12 @@ class MachinePageTest : public QObject {
   void aNewPass2LoadsItsProgramAndKeepsBreakpoints();
   void runAfterAnEndStartsAgain_data();
   void runAfterAnEndStartsAgain();
+  void everyListingLineIsFound_data();
+  void everyListingLineIsFound();
+  void typedAddressIsTakenWhereverTheCursorIs_data();
+  void typedAddressIsTakenWhereverTheCursorIs();
+  void atTheStartSizeTheStateIsInView();
+  void listingColumnsLineUpAtTabStopsOf8();
 };
 
 namespace {
@@ -240,6 +250,148 @@ void MachinePageTest::runAfterAnEndStartsAgain() {
     QCOMPARE(page.machine().Executed(), std::uint64_t{1});
     QCOMPARE(page.RegisterView->item(0, 0)->text(), QStringLiteral("000005"));
   }
+}
+
+void MachinePageTest::everyListingLineIsFound_data() {
+  QTest::addColumn<int>("address");
+  QTest::addColumn<QString>("source");  // the statement's line of examples/copy.sxe
+  QTest::addColumn<int>("line");        // its number
+  // an operand of 8 characters or more moves the listing's code column: the page does not read it
+  QTest::newRow("STCH BUFFER,X") << 0x104E << "\tSTCH\tBUFFER,X" << 33;
+  QTest::newRow("LDCH BUFFER,X") << 0x1068 << "\tLDCH\tBUFFER,X" << 46;
+  QTest::newRow("STA BUFFER") << 0x001D << "\tSTA\tBUFFER" << 12;
+}
+
+void MachinePageTest::everyListingLineIsFound() {
+  QFETCH(int, address);
+  QFETCH(QString, source);
+  QFETCH(int, line);
+  MachineFixture f;
+  f.Assemble(ReadBytes(QStringLiteral(SICXE_SOURCE_DIR "/examples/copy.sxe")));
+  WriteBytes(f.Path("F1.dev"), QByteArray("AB\0\0", 4));
+  MainFormWidgets& ui = f.ui();
+  MachinePage& page = *ui.MachinePage1;
+  QVERIFY(f.ShowActive());
+  ui.PageControl2->setCurrentWidget(&page);
+  const int at = page.ListingLineOf(static_cast<std::uint32_t>(address));
+  QVERIFY(at > 0);
+  QCOMPARE(page.AddressOfListingLine(at), long{address});
+  QVERIFY2(page.ListingView->item(at)->text().contains(source.section(u'\t', 1, 1)),
+           qPrintable(page.ListingView->item(at)->text()));
+  DoubleClickLine(page, at);
+  QVERIFY(page.ListingView->item(at)->text().startsWith(QStringLiteral("\u25CF")));
+
+  QTest::keyClick(f.form.get(), Qt::Key_F5);
+  QTRY_VERIFY_WITH_TIMEOUT(!page.Running(), 20000);
+  QVERIFY2(page.StatusLabel->text().startsWith(Ui(Txt::BreakpointReached)), qPrintable(page.StatusLabel->text()));
+  QCOMPARE(page.RegisterView->item(7, 0)->text(), QStringLiteral("%1").arg(address, 6, 16, QChar(u'0')).toUpper());
+  QCOMPARE(page.ListingView->currentRow(), at);
+  QCOMPARE(ui.EditWindow->textCursor().blockNumber() + 1, line);
+  QCOMPARE(ui.EditWindow->textCursor().selectedText(), source);
+}
+
+void MachinePageTest::typedAddressIsTakenWhereverTheCursorIs_data() {
+  QTest::addColumn<QString>("typed");
+  QTest::addColumn<QString>("row");  // the start of the dump's row that holds it
+  QTest::newRow("two digits") << "36"
+                              << "000030  FF FF FF 00 00 00[41";
+  QTest::newRow("five digits") << "00036"
+                               << "000030  FF FF FF 00 00 00[41";
+  QTest::newRow("small letters") << "1e"
+                                 << "000018 ";
+  QTest::newRow("four digits") << "1046"
+                               << "001040 ";
+}
+
+void MachinePageTest::typedAddressIsTakenWhereverTheCursorIs() {
+  QFETCH(QString, typed);
+  QFETCH(QString, row);
+  MachineFixture f;
+  f.Assemble(ReadBytes(QStringLiteral(SICXE_SOURCE_DIR "/examples/copy.sxe")));
+  WriteBytes(f.Path("F1.dev"), QByteArray("AB\0\0", 4));
+  MainFormWidgets& ui = f.ui();
+  MachinePage& page = *ui.MachinePage1;
+  QVERIFY(f.ShowActive());
+  ui.PageControl2->setCurrentWidget(&page);
+  DoubleClickLine(page, page.ListingLineOf(0x1046));  // RD INPUT
+  QTest::keyClick(f.form.get(), Qt::Key_F5);
+  QTRY_VERIFY_WITH_TIMEOUT(!page.Running(), 20000);
+  QTest::keyClick(f.form.get(), Qt::Key_F10);
+  QTest::keyClick(f.form.get(), Qt::Key_F5);  // to RD again: "A" is in the buffer at 0036
+  QTRY_VERIFY_WITH_TIMEOUT(!page.Running(), 20000);
+  QTest::mouseClick(page.AddressEdit, Qt::LeftButton, {}, page.AddressEdit->rect().center());
+  QTest::keyClicks(page.AddressEdit, typed);
+  QCOMPARE(page.AddressEdit->text(), typed);
+  const uint address = typed.toUInt(nullptr, 16);
+  const QStringList dump = page.MemoryView->toPlainText().split(u'\n');
+  QCOMPARE(dump.value(0), QStringLiteral("%1").arg(address, 6, 16, QChar(u'0')).toUpper());
+  QStringList rows;
+  for (const QString& line : dump)
+    if (line.startsWith(row)) rows << line;
+  QVERIFY2(!rows.isEmpty(), qPrintable(dump.join(u'\n')));
+  QCOMPARE(rows[0].indexOf(u'['), 7 + 3 * int(address % 8));  // the typed address is marked
+
+  // A step keeps the dump where the user scrolled it.
+  QScrollBar* bar = page.MemoryView->verticalScrollBar();
+  QVERIFY(bar->maximum() > 0);
+  const QPointF middle = page.MemoryView->viewport()->rect().center();
+  QWheelEvent wheel(middle, page.MemoryView->viewport()->mapToGlobal(middle), {}, QPoint(0, -240), Qt::NoButton,
+                    Qt::NoModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(page.MemoryView->viewport(), &wheel);
+  const int scrolled = bar->value();
+  QVERIFY(scrolled > 0);
+  QTest::keyClick(f.form.get(), Qt::Key_F10);
+  QCOMPARE(bar->value(), scrolled);
+}
+
+void MachinePageTest::atTheStartSizeTheStateIsInView() {
+  MachineFixture f;
+  f.Assemble(ReadBytes(QStringLiteral(SICXE_SOURCE_DIR "/examples/copy.sxe")));
+  MainFormWidgets& ui = f.ui();
+  MachinePage& page = *ui.MachinePage1;
+  QVERIFY(f.ShowActive());
+  // every page's tab shows at the start size
+  for (QTabWidget* pages : {ui.PageControl1, ui.PageControl2, ui.PageControl3})
+    for (int i = 0; i < pages->count(); ++i)
+      QVERIFY2(pages->tabBar()->rect().contains(pages->tabBar()->tabRect(i)), qPrintable(pages->tabText(i)));
+  ui.PageControl2->setCurrentWidget(&page);
+  const int leftPanel = ui.Panel1->width();
+  page.AddressEdit->setFocus();
+  QTest::keyClicks(page.AddressEdit, "1000");
+  QTest::mouseClick(page.ResetButton, Qt::LeftButton);
+  QTest::keyClick(f.form.get(), Qt::Key_F10);
+  QApplication::processEvents();
+  QCOMPARE(ui.Panel1->width(), leftPanel);  // a reset or a long status does not squeeze the left panel
+
+  auto inView = [](QWidget* w, const QRect& r) { return w->rect().contains(r); };
+  for (int row : {7, 8})  // PC and SW
+    QVERIFY2(inView(page.RegisterView->viewport(), page.RegisterView->visualItemRect(page.RegisterView->item(row, 0))),
+             qPrintable(page.RegisterView->verticalHeaderItem(row)->text()));
+  // the grid itself stands whole inside the page
+  QVERIFY(page.rect().contains(QRect(page.RegisterView->mapTo(&page, QPoint(0, 0)), page.RegisterView->size())));
+  const int current = page.ListingView->currentRow();
+  QVERIFY(current >= 0);
+  QVERIFY(inView(page.ListingView->viewport(), page.ListingView->visualItemRect(page.ListingView->item(current))));
+  // the watched address's first row is in view
+  const QTextBlock watched = page.MemoryView->document()->findBlockByNumber(1);
+  QVERIFY2(watched.text().startsWith(QStringLiteral("000FF8")), qPrintable(watched.text()));
+  QVERIFY(inView(page.MemoryView->viewport(), page.MemoryView->cursorRect(QTextCursor(watched))));
+  QVERIFY(page.MemoryView->isVisible() && page.RegisterView->isVisible());
+}
+
+void MachinePageTest::listingColumnsLineUpAtTabStopsOf8() {
+  MachineFixture f;
+  f.Assemble(ReadBytes(QStringLiteral(SICXE_SOURCE_DIR "/examples/copy.sxe")));
+  MachinePage& page = *f.ui().MachinePage1;
+  QVERIFY(f.ShowActive());
+  f.ui().PageControl2->setCurrentWidget(&page);
+  // STA BUFFER (0F2016) and STCH BUFFER,X (57C003): one tab fewer after the longer operand
+  const QString sta = page.ListingView->item(page.ListingLineOf(0x1D))->text();
+  const QString stch = page.ListingView->item(page.ListingLineOf(0x104E))->text();
+  QVERIFY(!sta.contains(u'\t') && !stch.contains(u'\t'));
+  QCOMPARE(sta.indexOf(QStringLiteral("0F2016")), stch.indexOf(QStringLiteral("57C003")));
+  QCOMPARE(sta.indexOf(QStringLiteral("0F2016")), 2 + 48);  // the breakpoint's mark, then six tab stops
+  QCOMPARE(sta.indexOf(QStringLiteral("STA")), stch.indexOf(QStringLiteral("STCH")));
 }
 
 QTEST_MAIN(MachinePageTest)

@@ -11,6 +11,8 @@
 #include <QToolButton>
 
 #include "MainFormFixture.h"
+#include "Unit2.h"
+#include "Unit3.h"
 #include "WindowTexts.h"
 
 class MainFormAccess : public QObject {
@@ -22,6 +24,11 @@ class MainFormAccess : public QObject {
   void everyControlHasAName();
   void textAndCaretAreExposed_data();
   void textAndCaretAreExposed();
+  void theSourcePageIsNamedAfterItsFile_data();
+  void theSourcePageIsNamedAfterItsFile();
+  void dialogsNameTheirParts_data();
+  void dialogsNameTheirParts();
+  void theLineNumberStripTellsTheLinesInView();
 };
 
 namespace {
@@ -37,19 +44,33 @@ void MainFormAccess::namesSayWhatTheyHold_data() {
   QTest::addColumn<QString>("object");
   QTest::addColumn<QString>("name");
   const std::pair<const char*, std::string_view> rows[] = {
-      {"EditWindow", Txt::NameSource},     {"Memo1", Txt::NameLineNumbers},
-      {"LocSpace", Txt::NameLocations},    {"InterWindow", Txt::NameIntermediate},
-      {"ListWindow", Txt::NameListing},    {"ObjectWindow", Txt::NameObject},
-      {"MessageWindow", Txt::NameErrors},  {"Memo2", Txt::NameMonitor},
-      {"SYMtab", Txt::NameSymbols},        {"OPtab", Txt::NameOpTable},
-      {"LTtab", Txt::NameLiterals},        {"MRtab", Txt::NameModifications},
-      {"BLKtab", Txt::NameBlocks},         {"SECtab", Txt::NameSections},
-      {"DriveComboBox1", Txt::NameDrive},  {"DirectoryListBox1", Txt::NameFolders},
-      {"FileListBox1", Txt::NameFiles},    {"FilterComboBox1", Txt::NameFileType},
-      {"SpeedButton2", Txt::NameOpen},     {"SpeedButton3", Txt::NameSave},
-      {"SaveAsButton", Txt::ButtonSaveAs}, {"SpeedButton5", Txt::NameBlankButton},
-      {"SpeedButton10", Txt::ButtonPass1}, {"SpeedButton6", Txt::ButtonPractice},
+      {"EditWindow", Txt::NameSource},
+      {"Memo1", Txt::NameLineNumbers},
+      {"LocSpace", Txt::NameLocations},
+      {"InterWindow", Txt::NameIntermediate},
+      {"ListWindow", Txt::NameListing},
+      {"ObjectWindow", Txt::NameObject},
+      {"MessageWindow", Txt::NameErrors},
+      {"Memo2", Txt::NameMonitor},
+      {"SYMtab", Txt::NameSymbols},
+      {"OPtab", Txt::NameOpTable},
+      {"LTtab", Txt::NameLiterals},
+      {"MRtab", Txt::NameModifications},
+      {"BLKtab", Txt::NameBlocks},
+      {"SECtab", Txt::NameSections},
+      {"DriveComboBox1", Txt::NameDrive},
+      {"DirectoryListBox1", Txt::NameFolders},
+      {"FileListBox1", Txt::NameFiles},
+      {"FilterComboBox1", Txt::NameFileType},
+      {"SpeedButton2", Txt::NameOpen},
+      {"SpeedButton3", Txt::NameSave},
+      {"SaveAsButton", Txt::ButtonSaveAs},
+      {"SpeedButton5", Txt::NameBlankButton},
+      {"SpeedButton10", Txt::ButtonPass1},
+      {"SpeedButton6", Txt::ButtonPractice},
       {"PageControl3", Txt::NameLogPages},
+      {"StatusPanel5", Txt::NameStatusPanel5},
+      {"StatusLabel", Txt::NameMachineStatus},
   };
   for (const auto& [object, name] : rows) QTest::newRow(object) << QString::fromLatin1(object) << Ui(name);
   QTest::newRow("TabSheet3") << "TabSheet3" << QStringLiteral("디버깅");
@@ -139,6 +160,80 @@ void MainFormAccess::textAndCaretAreExposed() {
   QCOMPARE(text->text(0, text->characterCount()), BoxText(b));
   QCOMPARE(text->cursorPosition(), edit ? edit->textCursor().position() : view->position());
   QVERIFY(text->cursorPosition() > 0);
+}
+
+void MainFormAccess::theSourcePageIsNamedAfterItsFile_data() {
+  QTest::addColumn<bool>("saveAs");  // else opened
+  QTest::newRow("opened") << false;
+  QTest::newRow("saved as") << true;
+}
+
+void MainFormAccess::theSourcePageIsNamedAfterItsFile() {
+  QFETCH(bool, saveAs);
+  MainFormFixture f;
+  MainFormWidgets& ui = f.ui();
+  QVERIFY(f.ShowActive());
+  if (saveAs) {
+    ui.EditWindow->setFocus();
+    QTest::keyClicks(ui.EditWindow, "rsub");
+    f.platform.saveNames = {f.Path("named.sxe")};
+    QTest::mouseClick(ui.SaveAsButton, Qt::LeftButton);
+  } else {
+    QVERIFY(WriteBytes(f.Path("named.sxe"), "RSUB\r\n"));
+    f.platform.openNames = {f.Path("named.sxe")};
+    QTest::keyClick(f.form.get(), Qt::Key_O, Qt::ControlModifier);
+  }
+  const int tab = ui.PageControl2->indexOf(ui.TabSheet4);
+  QCOMPARE(ui.PageControl2->tabText(tab), QStringLiteral("named.sxe"));
+  QAccessibleInterface* bar = QAccessible::queryAccessibleInterface(ui.PageControl2->tabBar());
+  QVERIFY(bar);
+  QStringList spoken;
+  for (int i = 0; i < bar->childCount(); ++i)
+    if (bar->child(i)->role() == QAccessible::PageTab) spoken << bar->child(i)->text(QAccessible::Name);
+  QCOMPARE(spoken.value(tab), QStringLiteral("named.sxe"));
+  QVERIFY(!spoken.contains(Ui(Txt::DefaultSourceName)));
+  QCOMPARE(SpokenName(ui.TabSheet4), QStringLiteral("named.sxe"));
+}
+
+void MainFormAccess::dialogsNameTheirParts_data() {
+  QTest::addColumn<QString>("dialog");
+  QTest::addColumn<QString>("object");
+  QTest::addColumn<QString>("name");
+  QTest::newRow("operation-table grid") << "Form3"
+                                        << "StringGrid1" << Ui(Txt::NameOpTable);
+  QTest::newRow("operation-table tool bar") << "Form3"
+                                            << "ToolBar2" << Ui(Txt::NameOpEditorTools);
+  QTest::newRow("about box picture") << "AboutDlg"
+                                     << "Image1" << Ui(Txt::NameAboutPicture);
+}
+
+void MainFormAccess::dialogsNameTheirParts() {
+  QFETCH(QString, dialog);
+  QFETCH(QString, object);
+  QFETCH(QString, name);
+  MainFormFixture f;
+  auto* about = new TAboutDlg(f.form.get());
+  auto* form3 = new TForm3(
+      f.platform, [] {}, f.form.get());
+  QDialog* shown = dialog == QLatin1String("Form3") ? static_cast<QDialog*>(form3) : about;
+  shown->show();
+  auto* widget = shown->findChild<QWidget*>(object);
+  QVERIFY(widget);
+  QCOMPARE(SpokenName(widget), name);
+}
+
+void MainFormAccess::theLineNumberStripTellsTheLinesInView() {
+  MainFormFixture f;
+  MainFormWidgets& ui = f.ui();
+  QVERIFY(f.ShowActive());
+  auto described = [&] { return QAccessible::queryAccessibleInterface(ui.Memo1)->text(QAccessible::Description); };
+  QCOMPARE(described(), Ui(Txt::SpokenLineNumbers).arg(1).arg(1).arg(1));
+  ui.EditWindow->setFocus();
+  for (int i = 0; i < 99; ++i) QTest::keyClick(ui.EditWindow, Qt::Key_Return);
+  QApplication::processEvents();
+  const int shown = ui.EditWindow->cursorForPosition(QPoint(0, 0)).blockNumber() + 1;
+  QVERIFY(shown > 1);  // the editor followed its cursor down
+  QCOMPARE(described(), Ui(Txt::SpokenLineNumbers).arg(shown).arg(100).arg(100));
 }
 
 QTEST_MAIN(MainFormAccess)

@@ -150,7 +150,9 @@ void MainFormColumns::listingCodeColumnLinesUpAndFits() {
   ui.mOpenFile->trigger();
   w.show();
   QVERIFY(QTest::qWaitForWindowExposed(&w));
-  QCOMPARE(w.size(), QSize(783, 525));
+  // 783 x 525, wider where the tabs of a page control would not all show
+  QCOMPARE(w.height(), 525);
+  QVERIFY(w.width() >= 783);
   QTest::mouseClick(ui.SpeedButton10, Qt::LeftButton);
   QTest::mouseClick(ui.SpeedButton9, Qt::LeftButton);
   ui.PageControl2->setCurrentWidget(ui.TabSheet8);

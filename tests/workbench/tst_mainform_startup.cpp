@@ -86,7 +86,9 @@ void MainFormStartUp::pagesAndCaptions() {
   TMainForm& w = *f.form;
   MainFormWidgets& ui = f.ui();
   QCOMPARE(w.windowTitle(), Ui(Txt::MainCaption));
-  QCOMPARE(w.size(), QSize(783, 525));
+  // 783 x 525, wider where the tabs of a page control would not all show
+  QCOMPARE(w.height(), 525);
+  QVERIFY(w.width() >= 783);
   auto tabs = [](QTabWidget* pages) {
     QStringList out;
     for (int i = 0; i < pages->count(); ++i) out << pages->tabText(i);
