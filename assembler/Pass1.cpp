@@ -183,6 +183,9 @@ void RefuseAfterEnd(Workspace& ws, std::string_view statement) {
 // line (comments and blank lines may follow END).
 void RefuseLinesAfterEnd(Workspace& ws, const TextBuffer& source, std::size_t from) {
   const std::int32_t endLine = ws.SrcLineNo;
+  // These lines make no statement: their errors belong to no record (END's is not theirs).
+  const std::int32_t endRecord = ws.Records.current;
+  ws.Records.current = -1;
   for (std::size_t i = from; i < source.Count(); ++i) {
     const std::string_view t = TrimText(source.Line(i));
     if (!IsStatementLine(t)) continue;
@@ -190,6 +193,7 @@ void RefuseLinesAfterEnd(Workspace& ws, const TextBuffer& source, std::size_t fr
     RefuseAfterEnd(ws, t);
   }
   ws.SrcLineNo = endLine;
+  ws.Records.current = endRecord;
 }
 
 

@@ -54,7 +54,10 @@ class Explain : public WholeProgramFixture {
 };
 
 constexpr const char* kFar = "P\tSTART\t0\n\tLDA\tDATA\n\tRESB\t4000\nDATA\tWORD\t1\n\tEND\tP\n";
-constexpr const char* kFarther = "P\tSTART\t0\n\tLDA\tDATA\n\tRESB\t5000\nDATA\tWORD\t1\n\tEND\tP\n";
+// The SIC form's 15-bit address can be moved by no M record: only a program that stays where it
+// STARTs (not at 0) has it; one that may be loaded elsewhere is refused.
+constexpr const char* kFarther = "P\tSTART\t100\n\tLDA\tDATA\n\tRESB\t5000\nDATA\tWORD\t1\n\tEND\tP\n";
+constexpr const char* kFartherMoving = "P\tSTART\t0\n\tLDA\tDATA\n\tRESB\t5000\nDATA\tWORD\t1\n\tEND\tP\n";
 
 TEST_F(Explain, EachWayAnAddressIsPlaced) {
   const ExplainCase cases[] = {
@@ -88,7 +91,12 @@ TEST_F(Explain, EachWayAnAddressIsPlaced) {
        false,
        2,
        {"n=0 i=0 x=0 b=0 p=0 e=0", T(Txt::ExplainDirectRefused), T(Txt::ExplainSicFormChosen),
-        T(Txt::ExplainAddressField) + "138B", T(Txt::ExplainObjectCode) + "00138B"}},
+        T(Txt::ExplainAddressField) + "148B", T(Txt::ExplainObjectCode) + "00148B"}},
+      {"SIC form refused in a program that may move",
+       kFartherMoving,
+       false,
+       2,
+       {T(Txt::ExplainError) + T(Txt::SicFormNotRelocatable) + "DATA"}},
       {"format 4 with its M record",
        "copy",
        false,
@@ -131,7 +139,7 @@ constexpr const char* kDirectives =
     "P\tSTART\t100\n"   // 1
     "\tBASE\tDATA\n"    // 2
     "\tNOBASE\n"        // 3
-    "\tORG\t200\n"      // 4
+    "\tORG\t300\n"      // 4
     "DATA\tWORD\t7\n"   // 5
     "\tORG\n"           // 6
     "C\tBYTE\tC'AB'\n"  // 7
@@ -145,16 +153,16 @@ TEST_F(Explain, EachDirectiveAndWhatItDidToTheCounter) {
   const std::string moves(Txt::ExplainLocctrMoves), same(Txt::ExplainLocctrSame), arrow(" \xA1\xE6 ");
   const ExplainCase cases[] = {
       {"START", kDirectives, false, 1, {T(Txt::ExplainStart), moves + "0000" + arrow + "0100"}},
-      {"BASE", kDirectives, false, 2, {T(Txt::ExplainBase), T(Txt::ExplainValue) + "DATA = 00C8", same + "0100"}},
+      {"BASE", kDirectives, false, 2, {T(Txt::ExplainBase), T(Txt::ExplainValue) + "DATA = 012C", same + "0100"}},
       {"NOBASE", kDirectives, false, 3, {T(Txt::ExplainNoBaseDirective), same + "0100"}},
-      {"ORG", kDirectives, false, 4, {T(Txt::ExplainOrg), moves + "0100" + arrow + "00C8"}},
+      {"ORG", kDirectives, false, 4, {T(Txt::ExplainOrg), moves + "0100" + arrow + "012C"}},
       {"WORD",
        kDirectives,
        false,
        5,
-       {T(Txt::ExplainWord), moves + "00C8" + arrow + "00CB (+3" + T(Txt::ExplainBytes) + ")",
+       {T(Txt::ExplainWord), moves + "012C" + arrow + "012F (+3" + T(Txt::ExplainBytes) + ")",
         T(Txt::ExplainObjectCode) + "000007"}},
-      {"ORG back", kDirectives, false, 6, {moves + "00CB" + arrow + "0100"}},
+      {"ORG back", kDirectives, false, 6, {moves + "012F" + arrow + "0100"}},
       {"BYTE",
        kDirectives,
        false,

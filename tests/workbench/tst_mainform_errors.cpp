@@ -153,13 +153,13 @@ void MainFormErrors::nextErrorGoesOnFromTheErrorLastShown_data() {
   QTest::addColumn<bool>("byEnter");
   QTest::addColumn<bool>("backwards");
   QTest::addColumn<int>("next");  // where F8 (or Shift+F8) goes then
-  // errors.sxe's error lines name lines 3 to 9
+  // errors.sxe's error lines name lines 3, 4, 5, 6, 8 and 12
   QTest::newRow("Enter on the first, F8") << 3 << true << false << 4;
   QTest::newRow("double click on the first, F8") << 3 << false << false << 4;
-  QTest::newRow("Enter on the fourth, F8") << 6 << true << false << 7;
-  QTest::newRow("Enter on the last, F8") << 9 << true << false << 3;
-  QTest::newRow("Enter on the first, Shift+F8") << 3 << true << true << 9;
-  QTest::newRow("double click on the fifth, Shift+F8") << 7 << false << true << 6;
+  QTest::newRow("Enter on the fourth, F8") << 6 << true << false << 8;
+  QTest::newRow("Enter on the last, F8") << 12 << true << false << 3;
+  QTest::newRow("Enter on the first, Shift+F8") << 3 << true << true << 12;
+  QTest::newRow("double click on the fifth, Shift+F8") << 8 << false << true << 6;
 }
 
 void MainFormErrors::nextErrorGoesOnFromTheErrorLastShown() {
