@@ -36,6 +36,19 @@ std::optional<std::uint32_t> ModelHex(std::string_view t) {
   return static_cast<std::uint32_t>(v);
 }
 
+// One or more digits of an octal or binary number, at most 32 bits of value.
+std::optional<std::uint32_t> ModelRadix(std::string_view t, int base) {
+  if (t.empty()) return std::nullopt;
+  std::uint64_t v = 0;
+  for (char c : t) {
+    const int d = c - '0';
+    if (d < 0 || d >= base) return std::nullopt;
+    v = v * static_cast<std::uint64_t>(base) + static_cast<std::uint64_t>(d);
+    if (v > 0xFFFFFFFFull) return std::nullopt;
+  }
+  return static_cast<std::uint32_t>(v);
+}
+
 // One or more decimal digits; the magnitude may reach 2^31 when negative.
 std::optional<std::int32_t> ModelDec(std::string_view t, bool negative) {
   if (t.empty()) return std::nullopt;
@@ -53,18 +66,22 @@ std::optional<std::int32_t> ModelDec(std::string_view t, bool negative) {
 std::optional<std::int32_t> ModelTextToInt(std::string_view t) {
   while (!t.empty() && t.front() == ' ') t.remove_prefix(1);
   if (t.empty()) return std::nullopt;
-  std::optional<std::uint32_t> hex;
+  std::optional<std::uint32_t> prefixed;
   if (t[0] == '-') return ModelDec(t.substr(1), true);
   if (t[0] == '+') return ModelDec(t.substr(1), false);
   if (t[0] == '$' || t[0] == 'x' || t[0] == 'X') {
-    hex = ModelHex(t.substr(1));
+    prefixed = ModelHex(t.substr(1));
   } else if (t.size() >= 2 && t[0] == '0' && (t[1] == 'x' || t[1] == 'X')) {
-    hex = ModelHex(t.substr(2));
+    prefixed = ModelHex(t.substr(2));
+  } else if (t.size() >= 2 && t[0] == '0' && (t[1] == 'o' || t[1] == 'O')) {
+    prefixed = ModelRadix(t.substr(2), 8);
+  } else if (t.size() >= 2 && t[0] == '0' && (t[1] == 'b' || t[1] == 'B')) {
+    prefixed = ModelRadix(t.substr(2), 2);
   } else {
     return ModelDec(t, false);
   }
-  if (!hex) return std::nullopt;
-  return static_cast<std::int32_t>(*hex);
+  if (!prefixed) return std::nullopt;
+  return static_cast<std::int32_t>(*prefixed);
 }
 
 std::string ModelToHex(std::uint32_t v, std::size_t width) {
