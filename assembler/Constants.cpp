@@ -2,6 +2,7 @@
 
 #include "HexText.h"
 #include "SymbolValues.h"
+#include "Texts.h"
 
 bool ReadConstant(std::string_view text, std::string& hex) {
   if (text.size() < 3 || text[1] != '\'' || text.back() != '\'') return false;
@@ -22,6 +23,23 @@ bool ReadConstant(std::string_view text, std::string& hex) {
     hex.push_back(c);
   }
   return true;
+}
+
+std::string_view ConstantProblem(std::string_view text) {
+  const std::size_t open = text.find('\'');
+  if (open == std::string_view::npos) return {};
+  const std::string_view kind = text.substr(0, open);
+  const bool hex = kind == "X" || kind == "x";
+  if (!hex && kind != "C" && kind != "c") return Txt::ByteReasonKind;
+  const std::size_t close = text.find('\'', open + 1);
+  if (close == std::string_view::npos) return Txt::ByteReasonNoClosingQuote;
+  if (close + 1 != text.size()) return Txt::ByteReasonAfterQuote;
+  if (!hex) return {};
+  const std::string_view body = text.substr(open + 1, close - open - 1);
+  for (const char c : body)
+    if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'))) return Txt::ByteReasonNotHex;
+  if (body.size() % 2 != 0) return Txt::ByteReasonOddDigits;
+  return {};
 }
 
 bool ReadNumber(std::string_view text, std::int64_t& value) {

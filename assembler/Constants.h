@@ -9,6 +9,11 @@
 /// digits (C'EOF' gives 454F46, x'f1' gives F1); false when the text is no such constant.
 bool ReadConstant(std::string_view text, std::string& hex);
 
+/// Why a quoted constant cannot be read, as the text that follows the BYTE error: a letter other
+/// than C or X in front, no closing quote, something behind it, a character that is no hex digit,
+/// an odd number of hex digits. Empty for a text without a quote and for a constant that reads.
+std::string_view ConstantProblem(std::string_view text);
+
 /// A number where the source may write one: decimal with an optional sign, or with a C-style
 /// radix prefix ("0x1F", "0o17", "0b101"). False for anything else and for values beyond 32 bits.
 bool ReadNumber(std::string_view text, std::int64_t& value);

@@ -95,9 +95,15 @@ bool ReservationCount(Workspace& ws, std::int64_t& count) {
 
 bool ByteNumber(Workspace& ws, bool pass2, std::string& code) {
   const std::string operand = CompactOperand(ws.CurOperand);
-  if (operand.find('\'') != std::string::npos) return Fail(ws, Txt::ByteOperandError, {});
+  if (operand.find('\'') != std::string::npos) {
+    // Said of the operand as written: "X 'F1'" is no constant although its compact form would be.
+    std::string_view reason = ConstantProblem(ws.CurOperand);
+    if (reason.empty()) reason = Txt::ByteReasonKind;
+    return Fail(ws, std::string(Txt::ByteOperandError).append(reason), ws.CurOperand);
+  }
   const ExprResult r = EvaluateOperand(ws, operand, pass2 ? NameStage::Pass2 : NameStage::Pass1);
-  if (r.error == ExprError::Syntax) return Fail(ws, Txt::ByteOperandError, {});
+  if (r.error == ExprError::Syntax)
+    return Fail(ws, std::string(Txt::ByteOperandError).append(Txt::ByteReasonExpression), operand);
   // A name defined further down has its value in pass 2; the size is one byte either way.
   if (!pass2 && r.error == ExprError::Undefined) return true;
   if (!r.Ok()) {

@@ -21,6 +21,13 @@ CORE_TEXTS = [
     ("LineSuffix", "번 라인 "),
     ("DuplicateLabel", "같은 이름의 LABEL이 재 사용 되었습니다. "),
     ("ByteOperandError", "BYTE 피연산자 에러"),
+    # what is wrong with a BYTE constant, after ByteOperandError
+    ("ByteReasonKind", " : 상수는 C'..' 나 X'..' 로 씁니다 : "),
+    ("ByteReasonNoClosingQuote", " : 닫는 따옴표가 없습니다 : "),
+    ("ByteReasonAfterQuote", " : 닫는 따옴표 뒤에 글자가 있습니다 : "),
+    ("ByteReasonNotHex", " : 16진수가 아닌 글자가 있습니다 : "),
+    ("ByteReasonOddDigits", " : 16진수 자릿수가 홀수입니다 : "),
+    ("ByteReasonExpression", " : 상수도 수식도 아닙니다 : "),
     ("InvalidOpcode", "유효하지 않은 OPCODE : "),
     ("NotFoundSuffix", "이 없습니다."),
     ("UndefinedInEqu", "가 정의되지 않았습니다. EQU에서..."),

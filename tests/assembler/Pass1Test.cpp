@@ -96,7 +96,8 @@ TEST_F(FirstPass, OperationFieldRecognition) {
 TEST_F(FirstPass, AbandonedStatementsKeepTheirLocationLineAndLabel) {
   RunPass1({"P START 0", "BAD BYTE c'x", "B2 BYTE Y'01'", "L2 FOO 1", " LDA =Q'1'", " RSUB", " END"});
   EXPECT_EQ(Lines(ws.MessageWindow),
-            (Strings{Err(2, Txt::ByteOperandError), Err(3, Txt::ByteOperandError),
+            (Strings{Err(2, std::string(Txt::ByteOperandError) + std::string(Txt::ByteReasonNoClosingQuote) + "c'x"),
+                     Err(3, std::string(Txt::ByteOperandError) + std::string(Txt::ByteReasonKind) + "Y'01'"),
                      Err(4, std::string(Txt::InvalidOpcode) + "FOO"), Err(5, Txt::LiteralFormatError),
                      std::string(Txt::ErrorTotal) + "4" + std::string(Txt::ErrorTotalSuffix),
                      std::string(Txt::ProgramLength) + "0003"}));

@@ -87,8 +87,14 @@ TEST_F(RealStyles, FaultsAreRefusedOnTheirLine) {
     const char* source;
     std::string error;
   } cases[] = {
-      {"odd hexadecimal constant", "P START 0\nV BYTE X'F01'\n END\n", Err(2, std::string(Txt::ByteOperandError))},
-      {"bad hexadecimal digit", "P START 0\nV BYTE X'F1G'\n END\n", Err(2, std::string(Txt::ByteOperandError))},
+      {"odd hexadecimal constant", "P START 0\nV BYTE X'F01'\n END\n",
+       Err(2, std::string(Txt::ByteOperandError) + std::string(Txt::ByteReasonOddDigits) + "X'F01'")},
+      {"bad hexadecimal digit", "P START 0\nV BYTE X'F1G'\n END\n",
+       Err(2, std::string(Txt::ByteOperandError) + std::string(Txt::ByteReasonNotHex) + "X'F1G'")},
+      {"byte constant without its closing quote", "P START 0\nV BYTE C'EOF\n END\n",
+       Err(2, std::string(Txt::ByteOperandError) + std::string(Txt::ByteReasonNoClosingQuote) + "C'EOF")},
+      {"byte neither constant nor expression", "P START 0\nV BYTE (1\n END\n",
+       Err(2, std::string(Txt::ByteOperandError) + std::string(Txt::ByteReasonExpression) + "(1")},
       {"constant without its closing quote", "P START 0\n LDA =C'EOF\n END\n",
        Err(2, std::string(Txt::LiteralFormatError))},
       {"negative reservation", "P START 0\nV RESW -1\n END\n",

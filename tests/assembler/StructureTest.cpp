@@ -106,7 +106,7 @@ TEST_F(Structure, ErrorsNameTheirLine) {
       {"RESB of a relative value", "P START 0\nP1 RESB 1\n RESB P1\n END\n", {Err(3, Txt::NotAbsolute, "P1")}},
       {"RESB of a name no statement defines", "P START 0\n RESB N\nM EQU 4\n END\n", {Err(2, Undefined("N"))}},
       {"BYTE beyond one byte", "P START 0\n BYTE 300\n END\n", {Err(2, Txt::OperandOutOfRange, "300")}},
-      {"BYTE of a constant with more behind it", "P START 0\n BYTE X'F1'+1\n END\n", {Err(2, Txt::ByteOperandError)}},
+      {"BYTE of a constant with more behind it", "P START 0\n BYTE X'F1'+1\n END\n", {Err(2, std::string(Txt::ByteOperandError) + std::string(Txt::ByteReasonAfterQuote) + "X'F1'+1")}},
       {"WORD of two relative terms",
        "P START 0\nP1 RESB 1\nP2 RESB 1\n WORD P1+P2\n END\n",
        {Err(4, Txt::NotRelocatable, "P1+P2")}},
