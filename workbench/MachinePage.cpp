@@ -52,7 +52,9 @@ MachinePage::MachinePage(Workspace& ws, std::function<QString()> devicesFolder, 
   StepLimitEdit->setObjectName(QStringLiteral("StepLimitEdit"));
   StepLimitEdit->setAccessibleName(T(Txt::NameStepLimit));
   StepLimitEdit->setValidator(new QIntValidator(1, 2'000'000'000, StepLimitEdit));
-  StepLimitEdit->setMaximumWidth(110);
+  // Room for the largest limit's ten digits, whatever the room the buttons leave.
+  StepLimitEdit->setMinimumWidth(StepLimitEdit->fontMetrics().horizontalAdvance(QStringLiteral("0000000000")) + 12);
+  StepLimitEdit->setMaximumWidth(StepLimitEdit->minimumWidth() + 20);
   StatusLabel = new QLabel(this);
   StatusLabel->setObjectName(QStringLiteral("StatusLabel"));
   StatusLabel->setAccessibleName(T(Txt::NameMachineStatus));
@@ -63,11 +65,14 @@ MachinePage::MachinePage(Workspace& ws, std::function<QString()> devicesFolder, 
 
   auto* controls = new QHBoxLayout;
   for (QPushButton* b : {RunButton, StepButton, StopButton, ResetButton}) controls->addWidget(b);
-  controls->addSpacing(12);
-  controls->addWidget(new QLabel(T(Txt::MachineStepLimit), this));
-  controls->addWidget(StepLimitEdit);
-  controls->addSpacing(12);
-  controls->addWidget(StatusLabel, 1);
+  controls->addStretch(1);
+  // The step limit and the status on a line of their own under the buttons, so that neither the
+  // limit's digits nor a long reason squeeze the buttons or widen the page.
+  auto* state = new QHBoxLayout;
+  state->addWidget(new QLabel(T(Txt::MachineStepLimit), this));
+  state->addWidget(StepLimitEdit);
+  state->addSpacing(12);
+  state->addWidget(StatusLabel, 1);
 
   ListingView = new QListWidget(this);
   ListingView->setObjectName(QStringLiteral("ListingView"));
@@ -149,6 +154,7 @@ MachinePage::MachinePage(Workspace& ws, std::function<QString()> devicesFolder, 
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(2, 2, 2, 2);
   layout->addLayout(controls);
+  layout->addLayout(state);
   layout->addWidget(split, 1);
 
   connect(RunButton, &QPushButton::clicked, this, &MachinePage::Run);
@@ -209,7 +215,8 @@ std::string MachinePage::FirstErrorLine() const {
 
 void MachinePage::Reset() { Load(true); }
 
-void MachinePage::ObjectProgramChanged() {
+void MachinePage::ObjectProgramChanged(std::string_view interruption) {
+  interruption_ = interruption;
   if (running_) {
     SetRunning(false);  // the slice already queued sees this and ends there
     devices_.Flush();
@@ -236,15 +243,15 @@ void MachinePage::Load(bool followEditor) {
       if (kept.count(editorLineOf_[line]) && AddressOfListingLine(static_cast<int>(line)) >= 0 && !breakpoint_[line])
         ToggleBreakpoint(static_cast<int>(line));
   }
-  if (object.empty()) {
+  if (object.empty() && interruption_.empty()) {
     StatusLabel->setText(T(Txt::MachineNoProgram));
     emit Stopped();
     return;
   }
   // Pass 2 goes on past an error and leaves the program without the statements it dropped: run,
   // it would end normally doing something else than the source says.
-  if (ws_.ErrorCount > 0) {
-    StatusLabel->setText(T(Txt::MachineProgramHasErrors) + T(FirstErrorLine()));
+  if (ws_.ErrorCount > 0 || !interruption_.empty()) {
+    StatusLabel->setText(T(Txt::MachineProgramHasErrors) + T(interruption_.empty() ? FirstErrorLine() : interruption_));
     machine_.Reset(0);
     ShowState(followEditor);
     emit Stopped();

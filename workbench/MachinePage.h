@@ -35,8 +35,10 @@ class MachinePage : public QWidget {
   /// Breakpoints stay on their source lines where the new listing still has them.
   void Reset();
   /// A pass or another document has just refilled the object window: the page shows and loads that program at once
-  /// (a run under way ends), without moving the editor.
-  void ObjectProgramChanged();
+  /// (a run under way ends), without moving the editor. A pass that ended early on an exception
+  /// left no whole program: `interruption` is its message (code page 949), and the page loads
+  /// nothing until the next pass, saying so with that message.
+  void ObjectProgramChanged(std::string_view interruption = {});
   /// Another document: the breakpoints of the last one go.
   void ForgetBreakpoints();
   /// Runs until the end, an error, a breakpoint, the step limit or Stop.
@@ -86,6 +88,7 @@ class MachinePage : public QWidget {
   FileDevices devices_{""};
   Machine machine_{devices_};
   std::string loadedObject_;  // the object program that is in memory
+  std::string interruption_;  // why the last pass left no whole program; empty when it did
   bool loaded_ = false, running_ = false, stopRequested_ = false;
   std::uint64_t runLimit_ = 0, runStart_ = 0, slice_ = 1 << 20;
   QElapsedTimer runClock_;

@@ -192,13 +192,24 @@ void TMainForm::ReloadOpTable() {
 void TMainForm::SpeedButton10Click() {
   if (!OfferReadingAgain()) return;
   layoutShown_ = true;
-  AssemblePass1(ws_);
+  try {
+    AssemblePass1(ws_);
+  } catch (const std::exception& e) {
+    // The program on the machine page is the last pass's, and this one left none whole.
+    MachinePage1->ObjectProgramChanged(e.what());
+    throw;
+  }
   AfterPass(false);
   MachinePage1->ObjectProgramChanged();
 }
 
 void TMainForm::SpeedButton9Click() {
-  AssemblePass2(ws_);
+  try {
+    AssemblePass2(ws_);
+  } catch (const std::exception& e) {
+    MachinePage1->ObjectProgramChanged(e.what());  // the text records so far are no whole program
+    throw;
+  }
   AfterPass(true);
   MachinePage1->ObjectProgramChanged();
 }

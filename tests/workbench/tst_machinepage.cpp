@@ -25,6 +25,7 @@ class MachinePageTest : public QObject {
   void aProgramWithErrorsIsNotLoaded_data();
   void aProgramWithErrorsIsNotLoaded();
   void aNewPass2LoadsItsProgramAndKeepsBreakpoints();
+  void aPassThatStopsLeavesNoProgramToRun();
   void runAfterAnEndStartsAgain_data();
   void runAfterAnEndStartsAgain();
   void everyListingLineIsFound_data();
@@ -218,6 +219,34 @@ void MachinePageTest::aNewPass2LoadsItsProgramAndKeepsBreakpoints() {
   QCOMPARE(page.RegisterView->item(0, 0)->text(), QStringLiteral("000029"));  // A: 1 + 40
 }
 
+// A pass that stops on a number it cannot read leaves no whole program: the page forgets the
+// last one instead of running it, also after Reset, until a pass ends normally.
+void MachinePageTest::aPassThatStopsLeavesNoProgramToRun() {
+  MachineFixture f;
+  f.Assemble("P\tSTART\t0\n\tLDA\t#5\nH\tJ\tH\n\tEND\tP\n");
+  MainFormWidgets& ui = f.ui();
+  MachinePage& page = *ui.MachinePage1;
+  QVERIFY(f.ShowActive());
+  QVERIFY2(page.StatusLabel->text().startsWith(Ui(Txt::MachineLoaded)), qPrintable(page.StatusLabel->text()));
+  Retype(ui, "p\tstart\t0\n\tlda\t#5\nh\tj\th\nbuf\tresw\t2z\n\tend\tp");
+  QTest::mouseClick(ui.SpeedButton10, Qt::LeftButton);
+  QVERIFY(!f.form->workspace().Pass1Ok);
+  const QString refused = page.StatusLabel->text();
+  QVERIFY2(refused.startsWith(Ui(Txt::MachineProgramHasErrors) + Ui(Txt::ErrorPrefix) + "4"), qPrintable(refused));
+  for (int key : {int(Qt::Key_F5), int(Qt::Key_F10)}) {
+    QTest::keyClick(f.form.get(), Qt::Key(key));
+    QTRY_VERIFY_WITH_TIMEOUT(!page.Running(), 5000);
+    QCOMPARE(page.machine().Executed(), std::uint64_t{0});
+  }
+  QTest::keyClick(f.form.get(), Qt::Key_F5, Qt::ControlModifier | Qt::ShiftModifier);  // Reset
+  QCOMPARE(page.StatusLabel->text(), refused);
+  // mended, the program loads again
+  Retype(ui, "p\tstart\t0\n\tlda\t#5\nh\tj\th\nbuf\tresw\t2\n\tend\tp");
+  QTest::mouseClick(ui.SpeedButton10, Qt::LeftButton);
+  QTest::mouseClick(ui.SpeedButton9, Qt::LeftButton);
+  QVERIFY2(page.StatusLabel->text().startsWith(Ui(Txt::MachineLoaded)), qPrintable(page.StatusLabel->text()));
+}
+
 void MachinePageTest::runAfterAnEndStartsAgain_data() {
   QTest::addColumn<int>("key");  // what starts it again
   QTest::addColumn<QString>("status");
@@ -377,6 +406,14 @@ void MachinePageTest::atTheStartSizeTheStateIsInView() {
   QVERIFY2(watched.text().startsWith(QStringLiteral("000FF8")), qPrintable(watched.text()));
   QVERIFY(inView(page.MemoryView->viewport(), page.MemoryView->cursorRect(QTextCursor(watched))));
   QVERIFY(page.MemoryView->isVisible() && page.RegisterView->isVisible());
+  // the step limit's largest number fits its box, and the status has a whole line in the page
+  page.StepLimitEdit->setText(QStringLiteral("2000000000"));
+  QVERIFY2(page.StepLimitEdit->width() >=
+               page.StepLimitEdit->fontMetrics().horizontalAdvance(page.StepLimitEdit->text()),
+           qPrintable(QString::number(page.StepLimitEdit->width())));
+  QVERIFY(!page.StatusLabel->text().isEmpty());
+  QVERIFY(page.rect().contains(QRect(page.StatusLabel->mapTo(&page, QPoint(0, 0)), page.StatusLabel->size())));
+  QVERIFY(page.StatusLabel->width() > page.width() / 3);
 }
 
 void MachinePageTest::listingColumnsLineUpAtTabStopsOf8() {
