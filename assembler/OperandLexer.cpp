@@ -146,16 +146,19 @@ std::size_t GrammarEnd(std::string_view rest, bool& taken) {
 }
 
 // A comment begins after a blank, and never with a comma: a comma with no item after it
-// ("BUF," or "BUF ,,") or a number with text glued to it ("1@Z") spoils the operand, which then
-// runs on to the next blank so that the message shows it whole.
+// ("BUF," or "BUF ,,") or text other than a comment mark glued to what the grammar took ("1@Z",
+// "A+") spoils the operand, which then runs on to the next blank so that the message shows it whole.
 std::size_t SpoiledEnd(std::string_view rest, std::size_t end) {
   std::size_t next = end;
   while (next < rest.size() && IsBlank(rest[next])) ++next;
   bool spoiled = next < rest.size() && rest[next] == ',';
+  // "A+", "RETADR@Z", "1@Z": what the grammar left is glued to what it took. Only the comment
+  // mark may follow without a blank (X'F1'.CODE), and not after a number (#3.5 is no number).
   if (!spoiled && end < rest.size() && !IsBlank(rest[end])) {
     std::size_t first = end;
     while (first > 0 && OperandLexer::IsNameByte(rest[first - 1])) --first;
-    spoiled = first < end && rest[first] >= '0' && rest[first] <= '9';
+    const bool afterNumber = first < end && rest[first] >= '0' && rest[first] <= '9';
+    spoiled = rest[end] != '.' || afterNumber;
     next = end;
   }
   if (!spoiled) return end;

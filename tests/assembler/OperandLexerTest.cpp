@@ -54,7 +54,9 @@ TEST(OperandLexer, ACommaOrGluedTextSpoilsTheOperandToTheNextBlank) {
       {"0x1F+1;x", "0x1F+1;x", "", true},
       {"BUFFER,X", "BUFFER,X", "", false},
       {"BUFFER,X store", "BUFFER,X", "store", false},
-      {"RETADR@Z", "RETADR", "@Z", false},  // glued to a name: left to the comment rule as before
+      {"RETADR@Z", "RETADR@Z", "", true},
+      {"A+", "A+", "", true},  // a dangling operator was once dropped silently
+      {"BUF)", "BUF)", "", true},
       {"X'F1'.CODE", "X'F1'", ".CODE", false},
   };
   for (const auto& c : cases) {
