@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr int kLastRegisterRow = 9;
 constexpr int kFlagColumn = 3;
 
 std::uint32_t Hex(std::string_view text) {
@@ -47,7 +46,7 @@ NameValue WorkspaceNames::Find(std::string_view name) const {
     return {};
   }
   const std::int64_t value = Hex(ws_.SYMtab.Cell(1, row));
-  if (row <= kLastRegisterRow || IsAbsoluteSymbol(ws_, row)) return {NameValue::Absolute, value, 0};
+  if (IsAbsoluteSymbol(ws_, row)) return {NameValue::Absolute, value, 0};
   const int base = stage_ == NameStage::Pass1 ? RowBlock(ws_.SYMtab.Cell(kFlagColumn, row)) : 0;
   return {NameValue::Relative, value, base};
 }

@@ -27,9 +27,12 @@ void ReplaceLocationLine(Workspace& ws, std::string_view line) {
 namespace {
 constexpr int kFlagColumn = 3;
 constexpr std::string_view kAbsoluteFlag = "A";
+constexpr int kLastRegisterRow = 9;  // rows 1 to 9 hold the registers' numbers
 }  // namespace
 
-bool IsAbsoluteSymbol(const Workspace& ws, int row) { return ws.SYMtab.Cell(kFlagColumn, row) == kAbsoluteFlag; }
+bool IsAbsoluteSymbol(const Workspace& ws, int row) {
+  return (row >= 1 && row <= kLastRegisterRow) || ws.SYMtab.Cell(kFlagColumn, row) == kAbsoluteFlag;
+}
 
 bool SymbolDifference(Workspace& ws, std::string_view operand, std::string& value, std::string& undefined,
                       bool* absolute) {

@@ -28,7 +28,8 @@ bool SymbolDifference(Workspace& ws, std::string_view operand, std::string& valu
                       bool* absolute = nullptr);
 
 /// Whether the SYMtab row holds an absolute symbol (FLAG "A": an EQU of a number or of a
-/// difference whose relative terms pair off). Labels are relative: they move with the program.
+/// difference whose relative terms pair off), or is a register's row, whose number does not move
+/// with the program. Labels are relative: they move with the program.
 bool IsAbsoluteSymbol(const Workspace& ws, int row);
 
 /// Replaces the statement's location line (always the last line of LocSpace).
