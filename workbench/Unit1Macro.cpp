@@ -107,7 +107,9 @@ void TMainForm::CreateMacroPages() {
     g.grid->setAccessibleName(T(g.name));
     mirror_.AddRows(g.model);
   }
-  page->setStretchFactor(1, 1);  // the definitions are the longest
+  // The definitions are the longest: they take what the two short tables leave.
+  page->setStretchFactor(1, 1);
+  page->setSizes({110, 300, 110});
   MACRO_TABLE = page;
   AddPage(PageControl1, MACRO_TABLE, T(Txt::PageMacro));
 
