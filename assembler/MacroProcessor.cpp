@@ -86,14 +86,14 @@ class Processor {
     map_.push_back(ws_.SrcLineNo);
   }
 
-  // Whether a field, in capitals, is MACRO or a macro's name.
+  // Whether a field, in capitals, is MACRO, MEND or a macro's name.
   bool NamesMacro(std::string_view field) {
     // Most fields are ruled out by their first letter before any lookup.
     if (field.empty() || field.size() > 64 || !initials_[static_cast<unsigned char>(field[0])]) return false;
     scratch_.assign(field);
     for (char& c : scratch_)
       if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return scratch_ == "MACRO" || byName_.count(scratch_) != 0;
+    return scratch_ == "MACRO" || scratch_ == "MEND" || byName_.count(scratch_) != 0;
   }
 
   // A line can concern the processor only when one of its first two fields is MACRO or a macro's
@@ -121,6 +121,13 @@ class Processor {
     }
     if (f.statement && f.op == "MACRO") {
       BeginDefinition(raw, f);
+      return;
+    }
+    if (f.statement && f.op == "MEND") {
+      // It closes no definition: the processor, which pairs MACRO and MEND, says so on its line,
+      // and pass 1 reads it as a comment rather than report it a second time.
+      Report(Txt::MendWithoutMacro, "");
+      Emit(std::string(".").append(raw));
       return;
     }
     if (f.statement) {

@@ -16,3 +16,9 @@ bool ExpandMacros(Workspace& ws);
 
 /// Whether the processor has work in this source: the table lists MACRO and a line spells it.
 bool SourceDefinesMacros(const Workspace& ws);
+
+/// The "매크로" step, run on its own before pass 1: the log and the statement records begin anew,
+/// the source is expanded (ExpandMacros, which fills the three tables) and the log ends with the
+/// error total, as a pass's does. Pass 2 waits for a pass 1 of this expansion (Pass1Ok false);
+/// pass 1 expands the source itself, so it never depends on this step having run.
+void AssembleMacros(Workspace& ws);

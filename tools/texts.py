@@ -412,6 +412,17 @@ WINDOW_TEXTS = [
     ("NameMachineStatus", "실행 상태"),
     ("SpokenLineNumbers", "줄 번호 %1 - %2, 전체 %3 줄"),
     ("AskSaveEmptyText", "편집기가 비어 있습니다. 내용이 있는 파일을 빈 파일로 바꾸시겠습니까?"),
+    # the macro processor's step, tables and expanded source
+    ("ButtonMacro", "매크로"),
+    ("PageMacro", "매크로"),
+    ("TitleNamtab", "<< NAMTAB >>"),
+    ("TitleDeftab", "<< DEFTAB >>"),
+    ("TitleArgtab", "<< ARGTAB >>"),
+    ("NameNamtab", "NAMTAB"),
+    ("NameDeftab", "DEFTAB"),
+    ("NameArgtab", "ARGTAB"),
+    ("PageExpanded", "확장 소스"),
+    ("NameExpanded", "확장된 소스"),
 ]
 
 
@@ -560,6 +571,23 @@ ENGLISH = {
     "WorkerFailed": "The assembler could not be started: ",
     "Restored": "The source left in the browser was opened again.",
     "DropHint": "Drop a source file here to open it.",
+    "ButtonMacro": "Macro",
+    "PageMacro": "Macros",
+    "TitleNamtab": "<< NAMTAB >>",
+    "TitleDeftab": "<< DEFTAB >>",
+    "TitleArgtab": "<< ARGTAB >>",
+    "NameNamtab": "NAMTAB",
+    "NameDeftab": "DEFTAB",
+    "NameArgtab": "ARGTAB",
+    "PageExpanded": "Expanded source",
+    "NameExpanded": "Expanded source",
+    "MacroTitleName": "Name",
+    "MacroTitleFirst": "DEFTAB first",
+    "MacroTitleLast": "DEFTAB last",
+    "MacroTitleDefinition": "Definition",
+    "MacroTitleIndex": "Index",
+    "MacroTitleParameter": "Parameter",
+    "MacroTitleArgument": "Argument",
 }
 
 

@@ -60,6 +60,7 @@ TMainForm::TMainForm(WorkbenchPlatform& platform, QWidget* parent)
   CreateStatusBar();
   CreatePanels();
   CreateMachinePage();
+  CreateMacroPages();
   FitStartSize();
   FindDialog1 = new TFindDialog(this);
   connect(FindDialog1->FindButton, &QPushButton::clicked, this, [this] { RunCommand([this] { FindDialog1Find(); }); });

@@ -74,6 +74,9 @@ class TMainForm : public QMainWindow {
   void NewFileButtonClick() { mNewFileClick(); }
   void SpeedButton10Click();
   void SpeedButton9Click();
+  /// "매크로": the macro processor alone, ahead of pass 1; its tables and the expanded source to
+  /// the front.
+  void MacroButtonClick();
 
   // From an error to its line.
   /// The next error line of "[ 디버깅 ]" after the one the cursor is on (F8), its source line
@@ -166,6 +169,11 @@ class TMainForm : public QMainWindow {
   MachinePage* MachinePage1 = nullptr;
   QAction *mRun, *mStep, *mStop, *mReset;
   QAction *mNextError, *mPreviousError;
+  /// The macro processor's step, its three tables and the source as it expanded it.
+  QToolButton* MacroButton;
+  QWidget *MACRO_TABLE, *ExpandedPage;
+  QTableView *NAMTAB, *DEFTAB, *ARGTAB;
+  LineView* ExpandedWindow;
   TFindDialog* FindDialog1;
   QClipboard* Clipboard;
   QDialog* AboutDlg = nullptr;
@@ -179,6 +187,10 @@ class TMainForm : public QMainWindow {
   void CreateStatusBar();
   void CreatePanels();
   void CreateMachinePage();
+  /// The macro tables' page after the other table pages, the expanded source after the editor's.
+  void CreateMacroPages();
+  /// The source line (from 1) that a line of the expanded source came from; 0 for none.
+  int SourceLineOfExpansion(int expandedLine) const;
   /// The start size: the layout's, or wider where a page control's tabs would not all show.
   void FitStartSize();
   // One builder per page; each creates the page's components and returns the page.

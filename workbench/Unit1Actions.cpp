@@ -78,6 +78,8 @@ const std::vector<WindowAction>& TMainForm::Actions() {
     {nullptr, nullptr, {}, 0, M::None, false, nullptr,
       &T::SpeedButton5, 5, "SpeedButton5", {}, Txt::NameBlankButton, NoIcon, 44, 120, nullptr},
     {nullptr, nullptr, {}, 0, M::None, false, nullptr,
+      &T::MacroButton, 5, "MacroButton", Txt::ButtonMacro, {}, NoIcon, 49, 0, &T::MacroButtonClick},
+    {nullptr, nullptr, {}, 0, M::None, false, nullptr,
       &T::SpeedButton10, 6, "SpeedButton10", Txt::ButtonPass1, {}, NoIcon, 49, 0, &T::SpeedButton10Click},
     {nullptr, nullptr, {}, 0, M::None, false, nullptr,
       &T::SpeedButton9, 7, "SpeedButton9", Txt::ButtonPass2, {}, NoIcon, 49, 0, &T::SpeedButton9Click},
@@ -132,9 +134,9 @@ void TMainForm::CreateToolBar() {
   ToolBar1->setFloatable(false);
   ToolBar1->setFixedHeight(49);
   ToolBar1->toggleViewAction()->setVisible(false);
-  std::map<int, const WindowAction*> bySlot;
+  std::multimap<int, const WindowAction*> bySlot;  // the buttons of one slot in the table's order
   for (const WindowAction& row : Actions())
-    if (row.button) bySlot[row.toolSlot] = &row;
+    if (row.button) bySlot.emplace(row.toolSlot, &row);
   for (const auto& [slot, row] : bySlot) {
     if (row->gapBefore > 0) {
       auto* gap = new QWidget;

@@ -22,6 +22,7 @@
 #include "RowsModel.h"
 #include "ScrollLink.h"
 #include "TextTableModel.h"
+#include "TablePages.h"
 #include "Unit1.h"
 #include "WindowTexts.h"
 
@@ -55,6 +56,8 @@ QTabWidget* PageControl(const char* name, std::string_view accessibleName) {
   pages->setAccessibleName(T(accessibleName));
   return pages;
 }
+
+}  // namespace
 
 // A screen reader reads the tab's caption without the spaces and brackets that centre it.
 void AddPage(QTabWidget* pages, QWidget* page, const QString& caption) {
@@ -103,8 +106,6 @@ QWidget* TitledGrid(QTableView*& grid, QAbstractItemModel* model, std::string_vi
   layout->addWidget(grid, 1);
   return page;
 }
-
-}  // namespace
 
 void TMainForm::CreatePanels() {
   PageControl1 = PageControl("PageControl1", Txt::NameLeftPages);

@@ -30,7 +30,7 @@ struct WindowAction {
   /// screen reader calls it when it has no face, a standard icon (QStyle::StandardPixmap, -1 for
   /// none), its width, the gap before it in pixels and what it does (null: nothing). A null button means the row has no
   /// place on the tool bar. The buttons stand on the tool bar by their slot, left to right, since the menus keep
-  /// another order than the tool bar.
+  /// another order than the tool bar; buttons of one slot stand in the table's order.
   QToolButton* TMainForm::*button;
   int toolSlot;
   const char* buttonName;

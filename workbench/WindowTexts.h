@@ -297,4 +297,24 @@ inline constexpr std::string_view NameMachineStatus = "\xBD\xC7\xC7\xE0 \xBB\xF3
 inline constexpr std::string_view SpokenLineNumbers = "\xC1\xD9 \xB9\xF8\xC8\xA3 %1 - %2, \xC0\xFC\xC3\xBC %3 \xC1\xD9";
 // 편집기가 비어 있습니다. 내용이 있는 파일을 빈 파일로 바꾸시겠습니까?
 inline constexpr std::string_view AskSaveEmptyText = "\xC6\xED\xC1\xFD\xB1\xE2\xB0\xA1 \xBA\xF1\xBE\xEE \xC0\xD6\xBD\xC0\xB4\xCF\xB4\xD9. \xB3\xBB\xBF\xEB\xC0\xCC \xC0\xD6\xB4\xC2 \xC6\xC4\xC0\xCF\xC0\xBB \xBA\xF3 \xC6\xC4\xC0\xCF\xB7\xCE \xB9\xD9\xB2\xD9\xBD\xC3\xB0\xDA\xBD\xC0\xB4\xCF\xB1\xEE\x3F";
+// 매크로
+inline constexpr std::string_view ButtonMacro = "\xB8\xC5\xC5\xA9\xB7\xCE";
+// 매크로
+inline constexpr std::string_view PageMacro = "\xB8\xC5\xC5\xA9\xB7\xCE";
+// << NAMTAB >>
+inline constexpr std::string_view TitleNamtab = "<< NAMTAB >>";
+// << DEFTAB >>
+inline constexpr std::string_view TitleDeftab = "<< DEFTAB >>";
+// << ARGTAB >>
+inline constexpr std::string_view TitleArgtab = "<< ARGTAB >>";
+// NAMTAB
+inline constexpr std::string_view NameNamtab = "NAMTAB";
+// DEFTAB
+inline constexpr std::string_view NameDeftab = "DEFTAB";
+// ARGTAB
+inline constexpr std::string_view NameArgtab = "ARGTAB";
+// 확장 소스
+inline constexpr std::string_view PageExpanded = "\xC8\xAE\xC0\xE5 \xBC\xD2\xBD\xBA";
+// 확장된 소스
+inline constexpr std::string_view NameExpanded = "\xC8\xAE\xC0\xE5\xB5\xC8 \xBC\xD2\xBD\xBA";
 }  // namespace Txt

@@ -245,6 +245,35 @@ TEST_F(MacroTest, ErrorsStandOnTheirSourceLines) {
   }
 }
 
+// The window's "매크로" step runs the processor alone: its errors are on their lines before pass 1
+// has run, the stray MEND among them, and pass 2 waits for pass 1.
+TEST_F(MacroTest, TheMacroStepReportsItsErrorsAlone) {
+  const struct {
+    const char* what;
+    const char* source;
+    Strings log;
+  } cases[] = {
+      {"MEND without MACRO",
+       "P START 0\nM MACRO\n MEND\n LDA X\n MEND\nX WORD 1\n END\n",
+       {Err(5, Txt::MendWithoutMacro), std::string(Txt::ErrorTotal) + "1" + std::string(Txt::ErrorTotalSuffix)}},
+      {"MACRO without MEND",
+       "P START 0\nM MACRO\n LDA X\n END\n",
+       {Err(2, Txt::MacroWithoutMend, "M"), std::string(Txt::ErrorTotal) + "1" + std::string(Txt::ErrorTotalSuffix)}},
+      {"no error", "M MACRO\n MEND\n M\n", {std::string(Txt::ErrorTotal) + "0" + std::string(Txt::ErrorTotalSuffix)}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Assemble("P START 0\n RSUB\n END\n");  // a pass 1 and 2 that went well
+    ASSERT_TRUE(ws.Pass1Ok);
+    ws.EditWindow.SetText(c.source);
+    AssembleMacros(ws);
+    EXPECT_EQ(Lines(ws.MessageWindow), c.log);
+    EXPECT_EQ(ws.ErrorCount, static_cast<int>(c.log.size()) - 1);
+    EXPECT_EQ(ws.Records.errors.size(), c.log.size() - 1);
+    EXPECT_FALSE(ws.Pass1Ok);
+  }
+}
+
 TEST_F(MacroTest, RunsWithoutTheTableRowsAsBefore) {
   // A table without MACRO leaves the source to the passes, which know no such operation.
   for (const char* name : {"MACRO", "MEND", "SET", "IF", "ELSE", "ENDIF", "WHILE", "ENDW"}) {

@@ -95,10 +95,11 @@ void MainFormStartUp::pagesAndCaptions() {
     return out;
   };
   QCOMPARE(tabs(ui.PageControl1), QStringList({Ui(Txt::PageDirectory), Ui(Txt::PageSymbols), Ui(Txt::PageOpTable),
-                                               Ui(Txt::PageOther), Ui(Txt::PageLayout)}));
-  // The machine's page comes after the assembler's pages.
-  QCOMPARE(tabs(ui.PageControl2), QStringList({QStringLiteral("Noname01.sxe"), Ui(Txt::PageLst), Ui(Txt::PageList),
-                                               Ui(Txt::PageObj), Ui(Txt::PageMachine)}));
+                                               Ui(Txt::PageOther), Ui(Txt::PageLayout), Ui(Txt::PageMacro)}));
+  // The expanded source follows the editor's page; the machine's page comes after the assembler's pages.
+  QCOMPARE(tabs(ui.PageControl2),
+           QStringList({QStringLiteral("Noname01.sxe"), Ui(Txt::PageExpanded), Ui(Txt::PageLst), Ui(Txt::PageList),
+                        Ui(Txt::PageObj), Ui(Txt::PageMachine)}));
   QCOMPARE(tabs(ui.PageControl3), QStringList({Ui(Txt::PageDebug), Ui(Txt::PageMonitor)}));
   QCOMPARE(ui.PageControl1->currentWidget(), ui.TabSheet1);
   QCOMPARE(ui.PageControl2->currentWidget(), ui.TabSheet4);
@@ -113,13 +114,14 @@ void MainFormStartUp::pagesAndCaptions() {
   QCOMPARE(machine->actions(), (QList<QAction*>{ui.mRun, ui.mStep, ui.mStop, ui.mReset}));
   QStringList faces;
   for (QToolButton* b : {ui.SpeedButton2, ui.SpeedButton3, ui.SaveAsButton, ui.NewFileButton, ui.SpeedButton5,
-                         ui.SpeedButton10, ui.SpeedButton9, ui.SpeedButton8, ui.SpeedButton7, ui.SpeedButton6})
+                         MainFormWidgets::Find<QToolButton>(w, "MacroButton"), ui.SpeedButton10, ui.SpeedButton9, ui.SpeedButton8, ui.SpeedButton7, ui.SpeedButton6})
     faces << b->text();
   QCOMPARE(faces, QStringList({{},
                                {},
                                Ui(Txt::ButtonSaveAs),
                                Ui(Txt::ButtonNewFile),
                                {},
+                               Ui(Txt::ButtonMacro),
                                Ui(Txt::ButtonPass1),
                                Ui(Txt::ButtonPass2),
                                {},

@@ -20,6 +20,7 @@
 #include "Disassembler.h"
 #include "FileDevices.h"
 #include "LinkingLoader.h"
+#include "MacroProcessor.h"
 #include "Machine.h"
 #include "OpTableFile.h"
 #include "SourceEncoding.h"
@@ -260,6 +261,18 @@ void Layout(Json& j, const Workspace& ws) {
   j.Close(']');
 }
 
+/// The macro processor's tables and the expanded source, with the source line (from 1) that each
+/// expanded line came from: a line of the expansion leads to the line of the source behind it.
+void MacroProducts(Json& j, const Workspace& ws) {
+  Grid(j, "namtab", ws.Macro.NAMTAB, ws.Macro.NAMTAB.RowCount());
+  Grid(j, "deftab", ws.Macro.DEFTAB, ws.Macro.DEFTAB.RowCount());
+  Grid(j, "argtab", ws.Macro.ARGTAB, ws.Macro.ARGTAB.RowCount());
+  Text(j, "expanded", ws.Macro.Expanded);
+  j.Key("expandedSources").Open('[');
+  for (std::int32_t line : ws.Macro.SourceLine) j.Comma().Num(line + 1);
+  j.Close(']');
+}
+
 /// Every product of the workspace after a pass, with the errors and their source lines.
 std::string Products(const Workspace& ws, int pass, const ConversionError* stopped) {
   Json j;
@@ -286,6 +299,7 @@ std::string Products(const Workspace& ws, int pass, const ConversionError* stopp
   Grid(j, "literals", ws.LTtab, ws.LitCount);
   Grid(j, "modifications", ws.MRtab, ws.ModCount);
   Layout(j, ws);
+  MacroProducts(j, ws);
   Text(j, "locations", ws.LocSpace);
   Text(j, "intermediate", ws.InterWindow);
   Text(j, "listing", ws.ListWindow);
@@ -415,10 +429,10 @@ std::string LoadOpTable(std::string image) {
 
 // ---- the page's calls: the passes -----------------------------------------------------------
 
-/// Pass 1 over the editor's text (UTF-8; the page hands it as bytes, which cross without a
-/// conversion). A character the code page cannot hold is reported as
+/// Pass 1, or the macro step (pass 0) alone, over the editor's text (UTF-8; the page hands it as
+/// bytes, which cross without a conversion). A character the code page cannot hold is reported as
 /// an error of its line, as the window does, and no pass runs.
-std::string Pass1(std::string utf8) {
+std::string SourcePass(std::string utf8, int pass, void (*run)(Workspace&)) {
   Workspace& ws = TheWorkspace();
   std::string cp949;
   std::size_t bad = 0;
@@ -426,7 +440,7 @@ std::string Pass1(std::string utf8) {
     const TextPosition at = PositionOf(utf8, bad);
     Unencodable u{at.line, CodePointAt(utf8, bad)};
     Json j;
-    j.Open('{').Key("pass").Num(1).Key("pass1Ok").Bool(false).Key("unencodable").Open('{');
+    j.Open('{').Key("pass").Num(pass).Key("pass1Ok").Bool(false).Key("unencodable").Open('{');
     j.Key("line").Num(static_cast<long long>(at.line));
     j.Key("text").Str(std::string(Txt::CharNotInCodePage) + DescribeUnencodable(u)).Close('}').Close('}');
     return j.Take();
@@ -434,8 +448,11 @@ std::string Pass1(std::string utf8) {
   // Pass 1 reads the editor's lines; a last line ending the text adds no empty line in the window.
   ws.EditWindow.SetText(cp949);
   ws.Monitoring = true;
-  return RunPass(1, AssemblePass1);
+  return RunPass(pass, run);
 }
+
+std::string Pass1(std::string utf8) { return SourcePass(std::move(utf8), 1, AssemblePass1); }
+std::string Macros(std::string utf8) { return SourcePass(std::move(utf8), 0, AssembleMacros); }
 
 std::string Pass2() { return RunPass(2, AssemblePass2); }
 
@@ -589,6 +606,7 @@ EMSCRIPTEN_BINDINGS(sicxe) {
   emscripten::function("decodeSource", &DecodeSource);
   emscripten::function("encodeSource", &EncodeSourceText);
   emscripten::function("loadOpTable", &LoadOpTable);
+  emscripten::function("macros", &Macros);
   emscripten::function("pass1", &Pass1);
   emscripten::function("pass2", &Pass2);
   emscripten::function("machineLoad", &MachineLoad);

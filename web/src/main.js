@@ -9,6 +9,7 @@ import { Grid } from './grid.js';
 import { Tabs } from './tabs.js';
 import { SourceDocument, download } from './document.js';
 import { MachinePage } from './machine.js';
+import { MacroPages } from './macro.js';
 import { setOperations } from './sicxe-mode.js';
 import { showMessage } from './dialog.js';
 
@@ -33,7 +34,7 @@ function titled(name, content) {
 
 // ---- the pages -------------------------------------------------------------------------------
 
-const views = {};
+const views = { macro: new MacroPages() };
 
 function buildLeft() {
   const symbols = div('pane');
@@ -58,6 +59,7 @@ function buildLeft() {
       titled('TitleModifications', modifications)), onShow: repaint(views.literals, views.modifications) },
     { id: 'layout', text: 'PageLayout', content: div('split', titled('TitleBlocks', blocks),
       titled('TitleSections', sections)), onShow: repaint(views.blocks, views.sections) },
+    { id: 'macro', text: 'PageMacro', content: views.macro.tables, onShow: () => views.macro.repaint() },
   ]);
 }
 
@@ -69,6 +71,8 @@ function buildCenter() {
   views.machine = new MachinePage();
   views.center = new Tabs($('center'), 'NameCodePages', [
     { id: 'source', text: () => doc.name, content: source },
+    { id: 'expanded', text: 'PageExpanded', content: views.macro.expandedPane,
+      onShow: () => views.macro.expanded?.reveal() },
     { id: 'lst', text: 'PageLst', content: lst, onShow: () => views.intermediate?.reveal() },
     { id: 'list', text: 'PageList', content: list, onShow: () => views.listing?.reveal() },
     { id: 'obj', text: 'PageObj', content: obj, onShow: () => views.object?.reveal() },
@@ -91,6 +95,10 @@ function buildCenter() {
     gutterText: (n) => locations[n - 1],
   });
   views.listing = createTextView(list, { label: 'NameListing' });
+  views.macro.attach((line) => {
+    views.center.show('source');
+    goToLine(editor, line);
+  });
   // a double click on a listing line leads to the source line it lists
   list.addEventListener('dblclick', (e) => {
     const pos = views.listing.view.posAtCoords({ x: e.clientX, y: e.clientY });
@@ -164,6 +172,7 @@ function showProducts(p) {
   views.modifications.set(p.modifications.titles, p.modifications.rows);
   views.blocks.set(null, p.blocks);
   views.sections.set(null, p.sections);
+  views.macro.show(p);
   locations = p.locations.split('\n');
   views.intermediate.show(p.intermediate);
   views.listing.show(p.listing);
@@ -177,6 +186,11 @@ function showProducts(p) {
   if (p.errors.length) views.bottom.show('debug');
   listingSources = p.listingSources;
   if (p.pass === 2) views.machine.setProgram(p.listing, p.listingAddresses, p.object);
+  if (p.pass === 0 && !p.errors.length) {
+    // the macro step: its tables and the expansion to the front
+    views.left.show('macro');
+    views.center.show('expanded');
+  }
   // how many passes the page has shown: a script that drives the page waits for it to grow
   document.body.dataset.passes = String(Number(document.body.dataset.passes || 0) + 1);
 }
@@ -202,6 +216,7 @@ async function runPass(call, ...args) {
   timings.shown = performance.now() - start;
 }
 
+const macros = () => runPass('macros', new TextEncoder().encode(editor.state.doc.toString()));
 const pass1 = () => runPass('pass1', new TextEncoder().encode(editor.state.doc.toString()));
 const pass2 = () => runPass('pass2');
 
@@ -305,7 +320,8 @@ function wireFiles() {
 function applyLanguage(lang, remember) {
   setLanguage(lang, remember);
   $('language').value = lang;
-  for (const grid of [views.symbols, views.optable, views.literals, views.modifications, views.blocks, views.sections])
+  for (const grid of [views.symbols, views.optable, views.literals, views.modifications, views.blocks, views.sections,
+    ...views.macro.grids])
     grid.relabel();
   const head = editor.state.selection.main.head;
   const line = editor.state.doc.lineAt(head);
@@ -321,6 +337,7 @@ async function start() {
   buildCenter();
   buildBottom();
   wireFiles();
+  $('macros').addEventListener('click', macros);
   $('pass1').addEventListener('click', pass1);
   $('pass2').addEventListener('click', pass2);
   $('language').addEventListener('change', () => applyLanguage($('language').value, true));
@@ -354,7 +371,7 @@ window.sicxe = {
   text(name) {
     const boxes = { NameSource: { text: () => editor.state.doc.toString() }, NameListing: views.listing,
       NameObject: views.object, NameIntermediate: views.intermediate, NameMonitor: views.monitor,
-      NameMachineListing: views.machine.listing };
+      NameMachineListing: views.machine.listing, NameExpanded: views.macro.expanded };
     const found = Object.keys(boxes).find((key) => t(key) === name);
     return found ? boxes[found].text() : null;
   },
