@@ -50,7 +50,7 @@ struct Pass1State {
 };
 
 bool Abandon(Workspace& ws, std::string_view message, std::string_view subject = {}) {
-  ReportError(ws, std::string(message).append(subject));
+  ReportError(ws, message, subject);
   return false;
 }
 
@@ -93,7 +93,7 @@ Pass1Outcome Dispatch(Workspace& ws, Pass1State& st, const DirectiveRow* directi
     s.size = form.extended ? "4" : std::string(TextPart(ws.OPtab.Cell(2, form.row), 1, 1));
     return Pass1Outcome::Size;
   }
-  ReportError(ws, std::string(Txt::InvalidOpcode) + op);
+  ReportError(ws, Txt::InvalidOpcode, op);
   return Pass1Outcome::NextLine;
 }
 
@@ -102,7 +102,7 @@ void CheckMemoryEnd(Workspace& ws, Pass1State& st) {
   std::uint32_t end;
   if (st.overflowReported || !ParseHex32(ws.LocCtr, end) || end <= kMemoryEnd) return;
   st.overflowReported = true;
-  ReportError(ws, std::string(Txt::MemoryOverflow) + ws.LocCtr);
+  ReportError(ws, Txt::MemoryOverflow, ws.LocCtr);
 }
 
 // Defines the statement's label, unless it cannot be a name: it begins with a digit, or with the
@@ -111,17 +111,17 @@ void CheckMemoryEnd(Workspace& ws, Pass1State& st) {
 void DefineLabel(Workspace& ws) {
   const char c = ws.CurLabel[0];
   if ((c >= '0' && c <= '9') || c == '*') {
-    ReportError(ws, std::string(Txt::InvalidLabel) + ws.CurLabel);
+    ReportError(ws, Txt::InvalidLabel, ws.CurLabel);
     return;
   }
   // A name the section takes from another by EXTREF cannot be its own as well.
   if (ws.Layout.Current().IsReferenced(ws.CurLabel)) {
-    ReportError(ws, std::string(Txt::ReferencedAndDefined) + ws.CurLabel);
+    ReportError(ws, Txt::ReferencedAndDefined, ws.CurLabel);
     return;
   }
   // A label may go into a D record, and every symbol is a name of the code page.
   if (HasCarried(ws.CurLabel)) {
-    ReportError(ws, std::string(Txt::CharNotInCodePage) + ws.CurLabel);
+    ReportError(ws, Txt::CharNotInCodePage, ws.CurLabel);
     return;
   }
   AddSymbol(ws, ws.CurLabel);
@@ -145,7 +145,7 @@ void CheckSectionsEnd(Workspace& ws, Pass1State& st) {
     const std::int64_t end = std::int64_t{s.start} + s.Length();
     if (st.overflowReported || end <= kMemoryEnd) continue;
     st.overflowReported = true;
-    ReportError(ws, std::string(Txt::MemoryOverflow) + ToHexText(static_cast<std::int32_t>(end), 4));
+    ReportError(ws, Txt::MemoryOverflow, ToHexText(static_cast<std::int32_t>(end), 4));
   }
 }
 
@@ -227,7 +227,7 @@ void RunPass1(Workspace& ws, ForwardState& forward) {
   ws.SYMtab.Reserve(ws.SymCount + static_cast<int>(lines / 2));
   // A statement leaves six monitor lines: its text and about sixty bytes of rules and prefixes.
   if (ws.Monitoring) ws.Memo2.Reserve(lines * 6, source.ByteSize() + lines * 64);
-  ws.Records.statements.reserve(lines + lines / 8);
+  ws.Records.Reserve(lines + lines / 8);
 
   std::string scratch;
   std::string_view endRaw;
