@@ -1,5 +1,6 @@
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "Assembler.h"
 #include "Constants.h"
@@ -197,9 +198,31 @@ void RefuseLinesAfterEnd(Workspace& ws, const TextBuffer& source, std::size_t fr
 }
 
 
-// One reading of the source; the names used ahead of their definition take the values `forward`
-// holds from the run before.
-void RunPass1(Workspace& ws, ForwardState& forward) {
+// What the macro processor reported: the lines that open every run's log, with their errors.
+struct MacroErrors {
+  TextBuffer lines;
+  std::vector<RecordedError> errors;
+  std::int32_t count = 0;
+};
+
+// Expands the macros of the source, once for all the runs of pass 1 (a source that defines none is
+// read as it stands), and keeps what the processor reported.
+const TextBuffer& ExpandSource(Workspace& ws, MacroErrors& reported) {
+  ws.SrcLineNo = 0;
+  ws.ErrorCount = 0;
+  ws.MessageWindow.Clear();
+  ws.Records.Clear();
+  const TextBuffer& source = ExpandMacros(ws) ? ws.Macro.Expanded : ws.EditWindow;
+  for (std::size_t i = 0; i < ws.MessageWindow.Count(); ++i) reported.lines.Append(ws.MessageWindow.FullLine(i));
+  reported.errors = ws.Records.errors;
+  reported.count = ws.ErrorCount;
+  return source;
+}
+
+// One reading of the source (the expansion, when it defines macros); the names used ahead of their
+// definition take the values `forward` holds from the run before. The log begins with what the
+// macro processor reported.
+void RunPass1(Workspace& ws, ForwardState& forward, const TextBuffer& source, const MacroErrors& macro) {
   ws.SrcLineNo = 0;
   ws.InterLineNo = 0;
   ws.ErrorCount = 0;
@@ -217,9 +240,11 @@ void RunPass1(Workspace& ws, ForwardState& forward) {
   ResetLitTab(ws);
   ws.Layout.Reset();
   ws.Records.Clear();
+  for (std::size_t i = 0; i < macro.lines.Count(); ++i) ws.MessageWindow.Append(macro.lines.FullLine(i));
+  ws.Records.errors = macro.errors;  // the same log lines: the log began empty both times
+  ws.ErrorCount = macro.count;
+  ws.SrcLineNo = 0;
 
-  // A source that defines macros is read as the macro processor expanded it.
-  const TextBuffer& source = ExpandMacros(ws) ? ws.Macro.Expanded : ws.EditWindow;
   const std::size_t lines = source.Count();
   // Literal pools add lines of their own; locations past FFFF have five digits.
   ws.InterWindow.Reserve(lines + lines / 8, source.ByteSize() + lines * 2);
@@ -336,10 +361,12 @@ void AssemblePass1(Workspace& ws) {
   // what is still lacking; so is the run after many, when values keep moving.
   constexpr int kMostRuns = 16;
   ForwardState forward;
+  MacroErrors macro;
+  const TextBuffer& source = ExpandSource(ws, macro);
   bool last = false;
   for (int run = 1;; ++run) {
     forward.BeginRun(last);
-    RunPass1(ws, forward);
+    RunPass1(ws, forward, source, macro);
     if (last || forward.Settled()) return;
     last = !forward.Learned() || run + 1 >= kMostRuns;
   }
