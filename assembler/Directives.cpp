@@ -1,6 +1,7 @@
 #include "Directives.h"
 
 #include <array>
+#include <cstdint>
 
 #include "Lookups.h"
 
@@ -40,14 +41,31 @@ constexpr std::array<DirectiveRow, 24> kRows = {{
 }};
 // clang-format on
 
+// The rows by the first letter of their names (at most eight a letter, -1 after the last): every
+// statement asks several times whether its operation is a directive.
+constexpr auto kRowsByLetter = [] {
+  std::array<std::array<std::int8_t, 8>, 26> table{};
+  for (auto& rows : table) rows.fill(-1);
+  for (std::size_t i = 0; i < kRows.size(); ++i) {
+    auto& rows = table[static_cast<std::size_t>(kRows[i].name[0] - 'A')];
+    std::size_t k = 0;
+    while (rows[k] >= 0) ++k;
+    rows[k] = static_cast<std::int8_t>(i);
+  }
+  return table;
+}();
+
 }  // namespace
 
 const DirectiveRow* DirectiveNamed(std::string_view name) {
-  // Two to six capitals: anything else is no directive. Every statement asks, so the first byte
-  // rules most operations out before any comparison of names.
+  // Two to six capitals: anything else is no directive.
   if (name.size() < 2 || name.size() > 6) return nullptr;
-  for (const DirectiveRow& row : kRows)
-    if (row.name[0] == name[0] && row.name == name) return &row;
+  const auto letter = static_cast<std::size_t>(static_cast<unsigned char>(name[0]) - 'A');
+  if (letter >= kRowsByLetter.size()) return nullptr;
+  for (const std::int8_t row : kRowsByLetter[letter]) {
+    if (row < 0) break;
+    if (kRows[static_cast<std::size_t>(row)].name == name) return &kRows[static_cast<std::size_t>(row)];
+  }
   return nullptr;
 }
 

@@ -92,7 +92,8 @@ class Explanation {
         operation_(RecordOperation(ws, r_)),
         operand_(RecordOperand(ws, r_)),
         location_(RecordLocation(r_)),
-        after_(RecordLocationAfter(r_)) {}
+        after_(RecordLocationAfter(r_)),
+        code_(ws.Records.ObjectCode(r_)) {}
 
   std::string Tell() {
     Header();
@@ -145,14 +146,14 @@ class Explanation {
     Add(std::string(Txt::ExplainInstruction) + std::string(name) + std::string(Txt::ExplainOpcode) +
         ws_.OPtab.Cell(3, row) + ", " + Dec(r_.format) + std::string(Txt::ExplainFormatSuffix));
     if (r_.format == 1) Add(Txt::ExplainFormat1);
-    if (r_.format == 2 && r_.objectCode.size() == 4) Registers();
-    if (r_.format >= 3 && !r_.objectCode.empty()) Addressing();
+    if (r_.format == 2 && code_.size() == 4) Registers();
+    if (r_.format >= 3 && !code_.empty()) Addressing();
     Literal();
     Code();
   }
 
   void Registers() {
-    const int r1 = r_.objectCode[2] - '0', r2 = r_.objectCode[3] - '0';
+    const int r1 = code_[2] - '0', r2 = code_[3] - '0';
     std::string text = std::string(Txt::ExplainFormat2) + "r1=" + std::string(RegisterName(r1)) + "(" + Dec(r1) + ")";
     text += " r2=" + std::string(RegisterName(r2)) + "(" + Dec(r2) + ")";
     Add(text);
@@ -218,7 +219,7 @@ class Explanation {
     // The SIC form's 15-bit address takes the last four digits, x included; the others the digits
     // after n i x b p e.
     const std::size_t from = d.placement == Placement::SicForm ? 2 : 3;
-    const std::string field = r_.objectCode.size() > from ? r_.objectCode.substr(from) : std::string();
+    const std::string field(code_.size() > from ? code_.substr(from) : std::string_view());
     switch (d.placement) {
       case Placement::PcRelative:
         Add(std::string(Txt::ExplainPcChosen) + Hex(d.pc, 4) + ", " + std::string(Txt::ExplainDisplacement) + field +
@@ -278,14 +279,14 @@ class Explanation {
   }
 
   void Code() {
-    if (r_.objectCode.empty()) {
+    if (code_.empty()) {
       // Only pass 2 makes code: before it (or after a pass 1 in error) there is nothing to say.
       const bool assembled = r_.address >= 0 || r_.listingLine >= 0;
       const bool makesCode = r_.kind == StatementKind::Instruction || operation_ == "BYTE" || operation_ == "WORD";
       if (assembled && makesCode) Add(Txt::ExplainNoCode);
       return;
     }
-    Add(std::string(Txt::ExplainObjectCode) + r_.objectCode);
+    Add(std::string(Txt::ExplainObjectCode).append(code_));
   }
 
   void Directive() {
@@ -371,15 +372,16 @@ class Explanation {
       if (s.kind != StatementKind::Literal) continue;
       Add(std::string(Txt::ExplainPlaced) + RecordOperand(ws_, s) + std::string(Txt::ExplainAtAddress) +
           RecordLocation(s) + ", " + std::string(Txt::ExplainObjectCode) +
-          (s.objectCode.empty() ? ws_.LTtab.Cell(2, s.literalRow) : s.objectCode));
+          (s.HasObjectCode() ? std::string(ws_.Records.ObjectCode(s)) : ws_.LTtab.Cell(2, s.literalRow)));
     }
   }
 
   void Errors() {
     for (const RecordedError& e : ws_.Records.errors) {
       if (e.record != static_cast<std::int32_t>(index_)) continue;
-      Add(std::string(Txt::ExplainError) + e.text);
-      if (const std::string_view expected = Expectation(e.text); !expected.empty())
+      const std::string_view text = RecordedErrorText(ws_, e);
+      Add(std::string(Txt::ExplainError).append(text));
+      if (const std::string_view expected = Expectation(text); !expected.empty())
         Add(std::string(Txt::ExplainExpected) + std::string(expected));
     }
   }
@@ -389,6 +391,7 @@ class Explanation {
   std::size_t index_;
   const StatementRecord& r_;
   const std::string label_, operation_, operand_, location_, after_;
+  const std::string_view code_;  ///< the statement's object code
   std::string out_;
 };
 

@@ -19,7 +19,7 @@ constexpr std::int64_t kWordMax = 16777215;  // 2^24 - 1
 constexpr std::string_view kLocationLiteral = "=*";
 
 bool Fail(Workspace& ws, std::string_view message, std::string_view subject) {
-  ReportError(ws, std::string(message).append(subject));
+  ReportError(ws, message, subject);
   return false;
 }
 

@@ -173,7 +173,7 @@ bool CountAhead(Workspace& ws, ForwardState& forward, std::int64_t& count) {
     return false;
   }
   if (!r.value.IsAbsolute()) {
-    ReportError(ws, std::string(Txt::NotAbsolute) + operand);
+    ReportError(ws, Txt::NotAbsolute, operand);
     return false;
   }
   count = r.value.value;

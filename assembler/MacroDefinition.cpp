@@ -11,7 +11,7 @@ namespace {
 void ReportAt(Workspace& ws, std::int32_t line, std::string_view message, std::string_view subject) {
   const std::int32_t saved = ws.SrcLineNo;
   ws.SrcLineNo = line;
-  ReportError(ws, std::string(message).append(subject));
+  ReportError(ws, message, subject);
   ws.SrcLineNo = saved;
 }
 

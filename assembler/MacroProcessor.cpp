@@ -62,11 +62,11 @@ class Processor {
   void ReportAt(std::int32_t line, std::string_view message, std::string_view subject) {
     const std::int32_t saved = ws_.SrcLineNo;
     ws_.SrcLineNo = line;
-    ReportError(ws_, std::string(message).append(subject));
+    ReportError(ws_, message, subject);
     ws_.SrcLineNo = saved;
   }
   void Report(std::string_view message, std::string_view subject) {
-    ReportError(ws_, std::string(message).append(subject));
+    ReportError(ws_, message, subject);
   }
 
   void Emit(std::string_view line) {
@@ -392,8 +392,13 @@ class Processor {
 
 // Case-insensitive search for "MACRO" in a line.
 bool SpellsMacro(std::string_view line) {
-  for (std::size_t i = 0; i + 5 <= line.size(); ++i)
-    if ((line[i] | 0x20) == 'm' && UpperCase(line.substr(i, 5)) == "MACRO") return true;
+  // Byte by byte, with no text made: every line of every source is read here once.
+  for (std::size_t i = 0; i + 5 <= line.size(); ++i) {
+    if ((line[i] | 0x20) != 'm') continue;
+    if ((line[i + 1] | 0x20) == 'a' && (line[i + 2] | 0x20) == 'c' && (line[i + 3] | 0x20) == 'r' &&
+        (line[i + 4] | 0x20) == 'o')
+      return true;
+  }
   return false;
 }
 

@@ -63,7 +63,7 @@ std::string SubstituteMacroText(Workspace& ws, std::string_view text, MacroFrame
         }
       if (!found && !frame.undefinedReported) {
         frame.undefinedReported = true;
-        ReportError(ws, std::string(Txt::UndefinedSetSymbol).append(name));
+        ReportError(ws, Txt::UndefinedSetSymbol, name);
       }
       i = end;
       replaced = true;

@@ -102,7 +102,7 @@ bool ResolveExpression(Workspace& ws, Operand& o) {
     o.externals = v.externals;
   } else if (v.relative) {
     if (v.value < 0 || v.value > 0xFFFFFFFFLL) {
-      ReportError(ws, std::string(Txt::AddressOutOfRange) + o.target);
+      ReportError(ws, Txt::AddressOutOfRange, o.target);
       return false;
     }
     o.kind = Operand::Kind::Relative;

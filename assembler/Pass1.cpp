@@ -1,5 +1,6 @@
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "Assembler.h"
 #include "Constants.h"
@@ -50,7 +51,7 @@ struct Pass1State {
 };
 
 bool Abandon(Workspace& ws, std::string_view message, std::string_view subject = {}) {
-  ReportError(ws, std::string(message).append(subject));
+  ReportError(ws, message, subject);
   return false;
 }
 
@@ -93,7 +94,7 @@ Pass1Outcome Dispatch(Workspace& ws, Pass1State& st, const DirectiveRow* directi
     s.size = form.extended ? "4" : std::string(TextPart(ws.OPtab.Cell(2, form.row), 1, 1));
     return Pass1Outcome::Size;
   }
-  ReportError(ws, std::string(Txt::InvalidOpcode) + op);
+  ReportError(ws, Txt::InvalidOpcode, op);
   return Pass1Outcome::NextLine;
 }
 
@@ -102,7 +103,7 @@ void CheckMemoryEnd(Workspace& ws, Pass1State& st) {
   std::uint32_t end;
   if (st.overflowReported || !ParseHex32(ws.LocCtr, end) || end <= kMemoryEnd) return;
   st.overflowReported = true;
-  ReportError(ws, std::string(Txt::MemoryOverflow) + ws.LocCtr);
+  ReportError(ws, Txt::MemoryOverflow, ws.LocCtr);
 }
 
 // Defines the statement's label, unless it cannot be a name: it begins with a digit, or with the
@@ -111,17 +112,17 @@ void CheckMemoryEnd(Workspace& ws, Pass1State& st) {
 void DefineLabel(Workspace& ws) {
   const char c = ws.CurLabel[0];
   if ((c >= '0' && c <= '9') || c == '*') {
-    ReportError(ws, std::string(Txt::InvalidLabel) + ws.CurLabel);
+    ReportError(ws, Txt::InvalidLabel, ws.CurLabel);
     return;
   }
   // A name the section takes from another by EXTREF cannot be its own as well.
   if (ws.Layout.Current().IsReferenced(ws.CurLabel)) {
-    ReportError(ws, std::string(Txt::ReferencedAndDefined) + ws.CurLabel);
+    ReportError(ws, Txt::ReferencedAndDefined, ws.CurLabel);
     return;
   }
   // A label may go into a D record, and every symbol is a name of the code page.
   if (HasCarried(ws.CurLabel)) {
-    ReportError(ws, std::string(Txt::CharNotInCodePage) + ws.CurLabel);
+    ReportError(ws, Txt::CharNotInCodePage, ws.CurLabel);
     return;
   }
   AddSymbol(ws, ws.CurLabel);
@@ -145,7 +146,7 @@ void CheckSectionsEnd(Workspace& ws, Pass1State& st) {
     const std::int64_t end = std::int64_t{s.start} + s.Length();
     if (st.overflowReported || end <= kMemoryEnd) continue;
     st.overflowReported = true;
-    ReportError(ws, std::string(Txt::MemoryOverflow) + ToHexText(static_cast<std::int32_t>(end), 4));
+    ReportError(ws, Txt::MemoryOverflow, ToHexText(static_cast<std::int32_t>(end), 4));
   }
 }
 
@@ -197,9 +198,31 @@ void RefuseLinesAfterEnd(Workspace& ws, const TextBuffer& source, std::size_t fr
 }
 
 
-// One reading of the source; the names used ahead of their definition take the values `forward`
-// holds from the run before.
-void RunPass1(Workspace& ws, ForwardState& forward) {
+// What the macro processor reported: the lines that open every run's log, with their errors.
+struct MacroErrors {
+  TextBuffer lines;
+  std::vector<RecordedError> errors;
+  std::int32_t count = 0;
+};
+
+// Expands the macros of the source, once for all the runs of pass 1 (a source that defines none is
+// read as it stands), and keeps what the processor reported.
+const TextBuffer& ExpandSource(Workspace& ws, MacroErrors& reported) {
+  ws.SrcLineNo = 0;
+  ws.ErrorCount = 0;
+  ws.MessageWindow.Clear();
+  ws.Records.Clear();
+  const TextBuffer& source = ExpandMacros(ws) ? ws.Macro.Expanded : ws.EditWindow;
+  for (std::size_t i = 0; i < ws.MessageWindow.Count(); ++i) reported.lines.Append(ws.MessageWindow.FullLine(i));
+  reported.errors = ws.Records.errors;
+  reported.count = ws.ErrorCount;
+  return source;
+}
+
+// One reading of the source (the expansion, when it defines macros); the names used ahead of their
+// definition take the values `forward` holds from the run before. The log begins with what the
+// macro processor reported.
+void RunPass1(Workspace& ws, ForwardState& forward, const TextBuffer& source, const MacroErrors& macro) {
   ws.SrcLineNo = 0;
   ws.InterLineNo = 0;
   ws.ErrorCount = 0;
@@ -217,9 +240,11 @@ void RunPass1(Workspace& ws, ForwardState& forward) {
   ResetLitTab(ws);
   ws.Layout.Reset();
   ws.Records.Clear();
+  for (std::size_t i = 0; i < macro.lines.Count(); ++i) ws.MessageWindow.Append(macro.lines.FullLine(i));
+  ws.Records.errors = macro.errors;  // the same log lines: the log began empty both times
+  ws.ErrorCount = macro.count;
+  ws.SrcLineNo = 0;
 
-  // A source that defines macros is read as the macro processor expanded it.
-  const TextBuffer& source = ExpandMacros(ws) ? ws.Macro.Expanded : ws.EditWindow;
   const std::size_t lines = source.Count();
   // Literal pools add lines of their own; locations past FFFF have five digits.
   ws.InterWindow.Reserve(lines + lines / 8, source.ByteSize() + lines * 2);
@@ -227,7 +252,7 @@ void RunPass1(Workspace& ws, ForwardState& forward) {
   ws.SYMtab.Reserve(ws.SymCount + static_cast<int>(lines / 2));
   // A statement leaves six monitor lines: its text and about sixty bytes of rules and prefixes.
   if (ws.Monitoring) ws.Memo2.Reserve(lines * 6, source.ByteSize() + lines * 64);
-  ws.Records.statements.reserve(lines + lines / 8);
+  ws.Records.Reserve(lines + lines / 8);
 
   std::string scratch;
   std::string_view endRaw;
@@ -336,10 +361,12 @@ void AssemblePass1(Workspace& ws) {
   // what is still lacking; so is the run after many, when values keep moving.
   constexpr int kMostRuns = 16;
   ForwardState forward;
+  MacroErrors macro;
+  const TextBuffer& source = ExpandSource(ws, macro);
   bool last = false;
   for (int run = 1;; ++run) {
     forward.BeginRun(last);
-    RunPass1(ws, forward);
+    RunPass1(ws, forward, source, macro);
     if (last || forward.Settled()) return;
     last = !forward.Learned() || run + 1 >= kMostRuns;
   }

@@ -33,7 +33,7 @@ std::string Address(std::uint32_t v) { return ToHexText(static_cast<std::int32_t
 std::string SizeText(std::int64_t count) { return ToHexText(static_cast<std::int32_t>(count), 4); }
 
 bool Abandon(Workspace& ws, std::string_view message, std::string_view subject = {}) {
-  ReportError(ws, std::string(message).append(subject));
+  ReportError(ws, message, subject);
   return false;
 }
 
@@ -114,7 +114,7 @@ Pass1Outcome Pass1Start(Workspace& ws, Pass1Statement& s) {
   // A program cannot begin past the machine's last byte; the rest of the pass counts from 0 so
   // that this one cause gives one error.
   if (std::uint32_t first; ParseHex32(ws.StartAddr, first) && first > kMemoryLast) {
-    ReportError(ws, std::string(Txt::MemoryOverflow) + ws.StartAddr);
+    ReportError(ws, Txt::MemoryOverflow, ws.StartAddr);
     ws.StartAddr = "0000";
   }
   ws.LocCtr = ws.StartAddr;

@@ -9,7 +9,7 @@ Pass1Outcome Pass1MacroStatement(Workspace& ws, Pass1Statement&) {
   if (ws.CurOpcode == "MEND") {
     ReportError(ws, Txt::MendWithoutMacro);
   } else {
-    ReportError(ws, std::string(Txt::OutsideMacro).append(ws.CurOpcode));
+    ReportError(ws, Txt::OutsideMacro, ws.CurOpcode);
   }
   return Pass1Outcome::NextLine;
 }

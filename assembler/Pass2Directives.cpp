@@ -75,7 +75,7 @@ Pass2Outcome Pass2Word(Workspace& ws, Pass2Statement&) {
     return AssembledIf(WordExpression(ws, ws.CurObjCode));
   }
   if (value < kWordMin || value > kWordMax) {
-    ReportError(ws, std::string(Txt::WordOutOfRange) + operand);
+    ReportError(ws, Txt::WordOutOfRange, operand);
     return Pass2Outcome::Dropped;
   }
   ws.CurObjCode = ToHexText(value & 0xFFFFFF, 6);

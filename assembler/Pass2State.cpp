@@ -97,7 +97,7 @@ std::string EntryPoint(Workspace& ws, const std::string& operand, std::string_vi
     const std::string& address = ws.SYMtab.Cell(1, row);
     std::uint32_t value;
     if (ParseHex32(address, value) && value <= kMemoryLast) return address;
-    ReportError(ws, std::string(Txt::MemoryOverflow) + address);
+    ReportError(ws, Txt::MemoryOverflow, address);
     return ws.StartAddr;
   }
   std::string_view digits = operand;

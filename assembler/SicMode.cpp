@@ -21,7 +21,7 @@ constexpr std::int64_t kSicAddressLast = 0x7FFF;  // 15 bits
 constexpr std::uint32_t kIndexBit = 0x8000;
 
 bool Refuse(Workspace& ws, std::string_view message, std::string_view subject) {
-  ReportError(ws, std::string(message).append(subject));
+  ReportError(ws, message, subject);
   return false;
 }
 

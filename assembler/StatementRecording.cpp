@@ -46,8 +46,10 @@ bool SameIgnoringCase(std::string_view a, std::string_view b) {
 // after `from` byte for byte.
 FieldSpan Place(std::string_view raw, std::string_view field, std::size_t& from, bool anyCase) {
   if (field.empty() || raw.size() > 0xFFFF) return {};
-  std::size_t at = raw.find_first_not_of(" \t", from);
-  const std::string_view there = at == std::string_view::npos ? std::string_view() : raw.substr(at, field.size());
+  // A plain loop over the blanks: find_first_not_of costs a library call per byte.
+  std::size_t at = from;
+  while (at < raw.size() && (raw[at] == ' ' || raw[at] == '\t')) ++at;
+  const std::string_view there = at < raw.size() ? raw.substr(at, field.size()) : std::string_view();
   if (!(anyCase ? SameIgnoringCase(there, field) : there == field)) at = raw.find(field, from);
   if (at == std::string_view::npos) return {};
   from = at + field.size();
@@ -69,7 +71,7 @@ void TakeLine(Workspace& ws, StatementRecord& s, std::size_t interLine) {
 void ForgetPass2(StatementRecord& s) {
   s.listingLine = -1;
   s.address = -1;
-  s.objectCode.clear();
+  s.codeAt = s.codeLength = 0;
   s.modFirst = s.modEnd = 0;
   s.decision = AddressDecision{};
 }
@@ -150,6 +152,7 @@ void RecordPooledLiteral(Workspace& ws, std::int32_t row) {
 void BeginPass2Records(Workspace& ws) {
   StatementRecords& r = ws.Records;
   r.errors.clear();
+  r.codes.clear();
   r.IndexInterLines(ws.InterWindow.Count());
   r.current = -1;
 }
@@ -167,7 +170,7 @@ void FinishPass2Record(Workspace& ws, bool assembled, std::int32_t modBefore, st
   if (s->kind != StatementKind::Instruction && s->kind != StatementKind::Directive) return;
   s->address = AddressOf(ws.LocCtr);
   if (!assembled) return;
-  s->objectCode = ws.CurObjCode;
+  ws.Records.SetObjectCode(*s, ws.CurObjCode);
   s->modFirst = modBefore;
   s->modEnd = ws.ModCount;
 }
@@ -188,7 +191,7 @@ void RecordLiteralCode(Workspace& ws, std::size_t index, std::int32_t modBefore)
   if (at < 0) return;
   StatementRecord& s = r.statements[static_cast<std::size_t>(at)];
   s.address = AddressOf(ws.LocCtr);
-  s.objectCode = ws.CurObjCode;
+  r.SetObjectCode(s, ws.CurObjCode);
   s.modFirst = modBefore;
   s.modEnd = ws.ModCount;
 }

@@ -86,7 +86,7 @@ void EquStep(Workspace& ws, std::string_view raw) {
   } else {
     const int source = FindSymbol(ws, operand);
     if (source == 0) {
-      ReportError(ws, std::string(operand) + std::string(Txt::UndefinedInEqu));
+      ReportError(ws, operand, Txt::UndefinedInEqu);
       return;
     }
     value = ws.SYMtab.Cell(1, source);

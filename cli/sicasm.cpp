@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <charconv>
 #include <cstring>
 #include <iostream>
 #include <string>
@@ -155,38 +156,27 @@ bool LoadTable(Platform& platform, const Options& o, Workspace& ws) {
   return false;
 }
 
-// A message-log line as editors and build tools read it: "Error N번 라인 text" becomes
-// "SOURCE:N: text"; the summary lines stay as they are. number receives N (empty for a summary
-// line); the result is the rest of the line, still code page 949.
-std::string_view SplitToolMessage(std::string_view line, std::string_view& number) {
-  number = {};
-  const std::string_view prefix = Txt::ErrorPrefix;
-  if (line.substr(0, prefix.size()) == prefix) {
-    std::size_t digits = prefix.size();
-    while (digits < line.size() && line[digits] >= '0' && line[digits] <= '9') ++digits;
-    const std::string_view suffix = Txt::LineSuffix;
-    if (digits > prefix.size() && line.substr(digits, suffix.size()) == suffix) {
-      number = line.substr(prefix.size(), digits - prefix.size());
-      return line.substr(digits + suffix.size());
-    }
-  }
-  return line;
-}
-
-// The log as editors read it, converted a megabyte at a time: one conversion per line cost more
-// than the assembly itself for a source of ten million error lines, and standard error, which is
-// unbuffered, is written a megabyte at a time too. The source's name is written as given.
+// The log as editors and build tools read it: an error line ("Error N번 라인 text") becomes
+// "SOURCE:N: text", N and the text's place taken from the error the passes recorded with it; the
+// summary lines stay as they are. Converted a megabyte at a time: one conversion per line cost
+// more than the assembly itself for a source of ten million error lines, and standard error, which
+// is unbuffered, is written a megabyte at a time too. The source's name is written as given.
 void PrintLog(const std::string& source, const Workspace& ws) {
   constexpr std::size_t kPiece = 1 << 20;
-  std::vector<std::string_view> numbers;  // into the log itself, which outlives this
+  const std::vector<RecordedError>& errors = ws.Records.errors;
+  std::vector<std::int32_t> numbers;  // the line each log line names; -1: none
   std::string texts, out;
   auto flush = [&] {
     const std::string utf8 = Cp949ToUtf8Lenient(texts);
     out.clear();
     std::size_t from = 0;
-    for (const std::string_view number : numbers) {
+    char digits[16];
+    for (const std::int32_t number : numbers) {
       const std::size_t end = utf8.find('\n', from);
-      if (!number.empty()) out.append(source).append(":").append(number).append(": ");
+      if (number >= 0) {
+        const auto [last, ec] = std::to_chars(digits, digits + sizeof digits, number);
+        out.append(source).append(":").append(digits, ec == std::errc() ? last : digits).append(": ");
+      }
       out.append(utf8, from, end - from + 1);
       from = end + 1;
     }
@@ -194,11 +184,15 @@ void PrintLog(const std::string& source, const Workspace& ws) {
     numbers.clear();
     texts.clear();
   };
+  std::size_t next = 0;  // the first error not yet met; the errors come in the log's order
   for (std::size_t i = 0; i < ws.MessageWindow.Count(); ++i) {
-    std::string_view number;
+    const std::string_view line = ws.MessageWindow.FullLine(i);
+    while (next < errors.size() && static_cast<std::size_t>(errors[next].logLine) < i) ++next;
+    const bool error = next < errors.size() && static_cast<std::size_t>(errors[next].logLine) == i &&
+                       errors[next].line >= 0 && errors[next].textAt <= line.size();
     // A line's text holds no line feed: each is one line of the log box.
-    texts.append(SplitToolMessage(ws.MessageWindow.FullLine(i), number)) += '\n';
-    numbers.push_back(number);
+    texts.append(error ? line.substr(errors[next].textAt) : line) += '\n';
+    numbers.push_back(error ? errors[next].line : -1);
     if (texts.size() >= kPiece) flush();
   }
   if (!numbers.empty()) flush();
@@ -271,6 +265,7 @@ bool OutputsAreOwnFiles(const Options& o) {
 int PrintExpansion(const Options& o, Workspace& ws, bool utf8) {
   ws.ErrorCount = 0;
   ws.MessageWindow.Clear();
+  ws.Records.Clear();
   const TextBuffer& expanded = ExpandMacros(ws) ? ws.Macro.Expanded : ws.EditWindow;
   PrintLog(o.source, ws);
   const std::string text = LinesText(expanded);

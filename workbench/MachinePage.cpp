@@ -206,11 +206,9 @@ bool MachinePage::EnsureLoaded() {
 }
 
 std::string MachinePage::FirstErrorLine() const {
-  for (std::size_t i = 0; i < ws_.MessageWindow.Count(); ++i) {
-    const std::string_view line = ws_.MessageWindow.FullLine(i);
-    if (line.starts_with(Txt::ErrorPrefix)) return std::string(line);
-  }
-  return {};
+  const std::vector<RecordedError>& errors = ws_.Records.errors;
+  if (errors.empty() || errors.front().logLine < 0) return {};
+  return std::string(ws_.MessageWindow.FullLine(static_cast<std::size_t>(errors.front().logLine)));
 }
 
 void MachinePage::Reset() { Load(true); }
@@ -365,7 +363,7 @@ void MachinePage::ShowListing() {
   for (const StatementRecord& r : ws_.Records.statements) {
     if (r.listingLine < 0 || static_cast<std::size_t>(r.listingLine) >= lines) continue;
     if (r.kind != StatementKind::Literal) editorLineOf_[r.listingLine] = r.line - 1;
-    if (r.objectCode.empty() || r.address < 0) continue;
+    if (!r.HasObjectCode() || r.address < 0) continue;
     const auto address = static_cast<std::uint32_t>(r.address);
     addressOfLine_[r.listingLine] = static_cast<long>(address);
     lineOfAddress_.try_emplace(address, r.listingLine);

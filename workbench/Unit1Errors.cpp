@@ -9,15 +9,14 @@
 #include "Unit1.h"
 #include "WindowTexts.h"
 
-// An error line of the log is one the passes recorded, with the statement's line; the log's text
-// is matched whole, never taken apart.
+// An error line of the log is one the passes recorded, with the statement's line: the record
+// names its log line, and the box's line is that one as long as it shows the log the passes wrote.
 int TMainForm::SourceLineOfMessage(int messageLine) const {
+  if (messageLine < 0) return 0;
+  const RecordedError* e = ws_.Records.ErrorAtLogLine(static_cast<std::size_t>(messageLine));
+  if (e == nullptr) return 0;
   const std::string text = ToCp949(MessageWindow->document()->findBlockByNumber(messageLine).text());
-  if (!text.starts_with(Txt::ErrorPrefix)) return 0;
-  for (const RecordedError& e : ws_.Records.errors)
-    if (text == std::string(Txt::ErrorPrefix) + std::to_string(e.line) + std::string(Txt::LineSuffix) + e.text)
-      return e.line;
-  return 0;
+  return text == ws_.MessageWindow.FullLine(static_cast<std::size_t>(messageLine)) ? e->line : 0;
 }
 
 // The statement that pass 2 listed on that line; a literal line leads to the line that placed it.

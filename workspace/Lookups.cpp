@@ -1,5 +1,6 @@
 #include "Lookups.h"
 
+#include <charconv>
 #include <string>
 
 #include "HexText.h"
@@ -97,14 +98,22 @@ bool IsGeneratedLine(const Workspace& ws, std::int32_t index) {
   return map[static_cast<std::size_t>(index)] == map[static_cast<std::size_t>(index) - 1];
 }
 
-void ReportError(Workspace& ws, std::string_view message) {
-  bool cut = false;
-  std::string line(Txt::ErrorPrefix);
-  line.append(ToDecText(SourceLineNumber(ws))).append(Txt::LineSuffix);
-  const std::size_t prefix = line.size();
-  line.append(ShortMessage(message, cut));
-  if (cut) line.append("...");
-  ws.Records.NoteError(SourceLineNumber(ws), std::string_view(line).substr(prefix));
-  ws.MessageWindow.Append(line);
+void ReportError(Workspace& ws, std::string_view message, std::string_view subject) {
+  // Ten million error lines are ten million of these: the line goes into the log piece by piece,
+  // with no text built on the way, and the record keeps where its message begins.
+  const std::int32_t line = SourceLineNumber(ws);
+  char digits[16];
+  const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, line);
+  const std::string_view number(digits, ec == std::errc() ? static_cast<std::size_t>(end - digits) : 0);
+  const std::size_t textAt = Txt::ErrorPrefix.size() + number.size() + Txt::LineSuffix.size();
+  ws.Records.NoteError(line, ws.MessageWindow.Count(), textAt);
+  if (message.size() + subject.size() <= kMaxMessageBytes) {
+    ws.MessageWindow.AppendJoined({Txt::ErrorPrefix, number, Txt::LineSuffix, message, subject});
+  } else {
+    const std::string whole = std::string(message).append(subject);
+    bool cut = false;
+    ws.MessageWindow.AppendJoined(
+        {Txt::ErrorPrefix, number, Txt::LineSuffix, ShortMessage(whole, cut), cut ? "..." : ""});
+  }
   ++ws.ErrorCount;
 }

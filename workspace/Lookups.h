@@ -32,6 +32,7 @@ int SourceLineNumber(const Workspace& ws);
 /// written in the source: it comes from the same source line as the line before it, which is
 /// the invocation's comment line or another generated line.
 bool IsGeneratedLine(const Workspace& ws, std::int32_t index);
-/// Appends "Error " + SourceLineNumber + "번 라인 " + message to MessageWindow; ErrorCount + 1.
-/// The statement record being filled (Records.current) gets the error too.
-void ReportError(Workspace& ws, std::string_view message);
+/// Appends "Error " + SourceLineNumber + "번 라인 " + message + subject to MessageWindow (cut at 200
+/// bytes); ErrorCount + 1. Records.errors gets the error with its line, tied to the statement
+/// record being filled (Records.current): the one place an error and its location are written.
+void ReportError(Workspace& ws, std::string_view message, std::string_view subject = {});

@@ -37,9 +37,13 @@ void ControlSection::AssignBlockAddresses(std::uint32_t counter) {
 
 std::uint32_t ControlSection::Length() const { return end_ >= start ? end_ - start : 0; }
 
-bool ControlSection::IsReferenced(std::string_view n) const { return referencedSet_.count(std::string(n)) != 0; }
+bool ControlSection::IsReferenced(std::string_view n) const {
+  return !referencedSet_.empty() && referencedSet_.count(std::string(n)) != 0;
+}
 
-bool ControlSection::IsDefined(std::string_view n) const { return definedSet_.count(std::string(n)) != 0; }
+bool ControlSection::IsDefined(std::string_view n) const {
+  return !definedSet_.empty() && definedSet_.count(std::string(n)) != 0;
+}
 
 void ControlSection::AddDefined(const std::string& name) {
   if (definedSet_.insert(name).second) defined.push_back(name);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "HexText.h"
+#include "HugePages.h"
 #include "Workspace.h"
 
 namespace {
@@ -41,8 +42,16 @@ std::string RecordLocationAfter(const StatementRecord& r) {
 void StatementRecords::Clear() {
   statements.clear();
   errors.clear();
+  codes.clear();
   byInterLine_.clear();
   current = -1;
+}
+
+void StatementRecords::Reserve(std::size_t count) {
+  if (count <= statements.capacity()) return;
+  statements.reserve(count);
+  // Filled once front to back, like the text buffers: huge pages spare a page fault per 4 KB.
+  AdviseHugePages(statements.data(), statements.capacity() * sizeof(StatementRecord));
 }
 
 const StatementRecord* StatementRecords::OfLine(std::int32_t line) const {
@@ -67,6 +76,29 @@ void StatementRecords::IndexInterLines(std::size_t interLines) {
   }
 }
 
-void StatementRecords::NoteError(std::int32_t line, std::string_view text) {
-  errors.push_back({line, current, std::string(text)});
+void StatementRecords::NoteError(std::int32_t line, std::size_t logLine, std::size_t textAt) {
+  errors.push_back({line, current, static_cast<std::int32_t>(logLine), static_cast<std::uint32_t>(textAt)});
+}
+
+const RecordedError* StatementRecords::ErrorAtLogLine(std::size_t logLine) const {
+  // The log grows as the errors do, so their log lines go up.
+  const auto it = std::lower_bound(errors.begin(), errors.end(), logLine, [](const RecordedError& e, std::size_t l) {
+    return static_cast<std::size_t>(e.logLine) < l;
+  });
+  return it != errors.end() && static_cast<std::size_t>(it->logLine) == logLine ? &*it : nullptr;
+}
+
+std::string_view StatementRecords::ObjectCode(const StatementRecord& r) const {
+  return r.codeLength == 0 ? std::string_view() : std::string_view(codes).substr(r.codeAt, r.codeLength);
+}
+
+void StatementRecords::SetObjectCode(StatementRecord& r, std::string_view code) {
+  r.codeAt = static_cast<std::uint32_t>(codes.size());
+  r.codeLength = static_cast<std::uint32_t>(code.size());
+  codes.append(code);
+}
+
+std::string_view RecordedErrorText(const Workspace& ws, const RecordedError& e) {
+  const std::string_view logged = e.logLine < 0 ? std::string_view() : ws.MessageWindow.FullLine(static_cast<std::size_t>(e.logLine));
+  return e.textAt <= logged.size() ? logged.substr(e.textAt) : std::string_view();
 }

@@ -54,8 +54,9 @@ struct FieldSpan {
 
 /// One statement: filled by pass 1 (fields, location, form) and pass 2 (address, code, records).
 /// A million-line source has a million of them, so a record is kept small: the fields are places
-/// in the source line (RecordLabel and the like give their text) and locations are numbers
-/// (RecordLocation gives the text the location column holds).
+/// in the source line (RecordLabel and the like give their text), locations are numbers
+/// (RecordLocation gives the text the location column holds) and the object code is a place in
+/// StatementRecords::codes (StatementRecords::ObjectCode gives it).
 struct StatementRecord {
   StatementKind kind = StatementKind::Blank;
   std::int8_t format = 0;            ///< 1-4 for an instruction the table knows, else 0
@@ -73,9 +74,12 @@ struct StatementRecord {
   std::int32_t literalRow = 0;       ///< LTtab row of the literal it uses or places; 0: none
   std::int32_t modFirst = 0;         ///< MRtab rows [modFirst, modEnd) it added
   std::int32_t modEnd = 0;
+  std::uint32_t codeAt = 0;          ///< pass 2: where its object code begins in StatementRecords::codes
+  std::uint32_t codeLength = 0;      ///< pass 2: the object code's hexadecimal digits; 0: none
   FieldSpan label, operation, operand;  ///< the fields as read, in the source line
   AddressDecision decision;             ///< pass 2, format 3 and 4
-  std::string objectCode;               ///< pass 2: the object code, hexadecimal text
+
+  bool HasObjectCode() const { return codeLength != 0; }
 };
 
 /// The fields' texts, from the source line the record was made of (valid while the source is the
@@ -88,21 +92,31 @@ std::string RecordOperand(const Workspace& ws, const StatementRecord& r);
 std::string RecordLocation(const StatementRecord& r);
 std::string RecordLocationAfter(const StatementRecord& r);
 
-/// An error line of the message log, tied to the statement it was written for.
+/// An error with the place it names: the one way the passes report where an error is. The message
+/// log's line holds the error's text; this holds the line number that text names and the
+/// statement it was written for, so nothing reads a number back out of the text.
 struct RecordedError {
-  std::int32_t line = 0;     ///< the line number the log line names
-  std::int32_t record = -1;  ///< the statement's index in StatementRecords::statements; -1: none
-  std::string text;          ///< the message as the log holds it, after "Error N번 라인 "
+  std::int32_t line = 0;       ///< the source line from 1 (0: the error names none)
+  std::int32_t record = -1;    ///< the statement's index in StatementRecords::statements; -1: none
+  std::int32_t logLine = -1;   ///< its line of MessageWindow
+  std::uint32_t textAt = 0;    ///< where the message begins in that line, after "Error N번 라인 "
 };
+
+/// An error's message as the log holds it, after "Error N번 라인 " (valid while the log is the one
+/// the passes wrote).
+std::string_view RecordedErrorText(const Workspace& ws, const RecordedError& e);
 
 /// The records of the last run of the passes. Pass 1 starts them again; pass 2 fills them in.
 struct StatementRecords {
   std::vector<StatementRecord> statements;  ///< in the order pass 1 met them (pool lines after their statement)
   std::vector<RecordedError> errors;        ///< the error lines of the message log, in its order
+  std::string codes;                        ///< pass 2: the object codes of the statements, one after another
   std::int32_t current = -1;                ///< the statement being assembled; errors are tied to it
 
   /// Empties the records for a new pass 1, keeping their memory for the next run.
   void Clear();
+  /// Makes room for this many statements at once (a record a line and one a pooled literal).
+  void Reserve(std::size_t count);
   /// The first record of a source line (from 1): the statement itself ahead of its pool lines.
   /// Null when the passes met no such line.
   const StatementRecord* OfLine(std::int32_t line) const;
@@ -110,8 +124,15 @@ struct StatementRecords {
   std::int32_t OfInterLine(std::int32_t interLine) const;
   /// Maps the intermediate lines to their records again (pass 2 does it first).
   void IndexInterLines(std::size_t interLines);
-  /// Ties an error line to the current statement (ReportError does it for every message).
-  void NoteError(std::int32_t line, std::string_view text);
+  /// Ties an error line to the current statement (ReportError does it for every message): it
+  /// names source line `line` and stands at `logLine` of the message log, its text from `textAt`.
+  void NoteError(std::int32_t line, std::size_t logLine, std::size_t textAt);
+  /// The error that log line `logLine` holds, or null (a summary line, or a log written since).
+  const RecordedError* ErrorAtLogLine(std::size_t logLine) const;
+  /// A statement's object code as pass 2 made it ("" when it made none).
+  std::string_view ObjectCode(const StatementRecord& r) const;
+  /// Gives the statement its object code.
+  void SetObjectCode(StatementRecord& r, std::string_view code);
 
  private:
   std::vector<std::int32_t> byInterLine_;

@@ -9,6 +9,11 @@ void TextBuffer::Append(std::string_view line) {
   data_.append(line);
 }
 
+void TextBuffer::AppendJoined(std::initializer_list<std::string_view> pieces) {
+  starts_.push_back(data_.size());
+  for (const std::string_view piece : pieces) data_.append(piece);
+}
+
 std::string_view TextBuffer::FullLine(std::size_t i) const {
   if (i >= starts_.size()) return {};
   const std::size_t begin = starts_[i];

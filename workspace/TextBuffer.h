@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +16,8 @@ class TextBuffer {
   static constexpr std::size_t MaxLineRead = 4096;
 
   void Append(std::string_view line);
+  /// Appends one line made of the pieces, one after another, with no text built in between.
+  void AppendJoined(std::initializer_list<std::string_view> pieces);
   /// Line i, cut to its first 4096 bytes; the empty text past the last line.
   std::string_view Line(std::size_t i) const;
   std::string ReadLine(std::size_t i) const { return std::string(Line(i)); }

@@ -274,6 +274,18 @@ TEST_F(MacroTest, TheMacroStepReportsItsErrorsAlone) {
   }
 }
 
+// A name used ahead of its definition makes pass 1 read the source again; the macro processor's
+// errors come from its one expansion and stand in the log of the last run once, with their records.
+TEST_F(MacroTest, ErrorsOfTheExpansionSurviveTheRunsOfPassOne) {
+  Assemble("P START 0\nM MACRO A\n MEND\nFIRST EQU LATER+1\nLATER EQU 5\n END\n");
+  EXPECT_EQ(errors, Strings{Err(2, Txt::BadMacroParameter, "A")});
+  EXPECT_EQ(ws.ErrorCount, 1);
+  EXPECT_EQ(Address("FIRST"), "0006");  // the forward reference was settled by a later run
+  ASSERT_EQ(ws.Records.errors.size(), 1u);
+  EXPECT_EQ(ws.Records.errors[0].line, 2);
+  EXPECT_EQ(ws.Records.ErrorAtLogLine(static_cast<std::size_t>(ws.Records.errors[0].logLine)), &ws.Records.errors[0]);
+}
+
 TEST_F(MacroTest, RunsWithoutTheTableRowsAsBefore) {
   // A table without MACRO leaves the source to the passes, which know no such operation.
   for (const char* name : {"MACRO", "MEND", "SET", "IF", "ELSE", "ENDIF", "WHILE", "ENDW"}) {

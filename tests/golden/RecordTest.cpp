@@ -37,7 +37,7 @@ std::string ListingLineOf(const Workspace& ws, const StatementRecord& r) {
   if (r.kind == StatementKind::Directive && operation == "START") return "0000 \t" + SourceLine(ws, r);
   if (r.kind == StatementKind::Directive && operation == "END") return listed + "\t" + SourceLine(ws, r);
   const std::size_t tabs = operand.empty() ? 4 : operand.size() < 8 ? 3 : 2;
-  return listed + "\t" + SourceLine(ws, r) + std::string(tabs, '\t') + r.objectCode;
+  return listed + "\t" + SourceLine(ws, r) + std::string(tabs, '\t') + std::string(ws.Records.ObjectCode(r));
 }
 
 std::string RebuiltListing(const Workspace& ws) {
@@ -69,10 +69,17 @@ void ExpectErrorsAgree(const Workspace& ws, const std::string& program) {
       logged += line + "\n";
   }
   for (const RecordedError& e : ws.Records.errors) {
-    recorded += std::string(Txt::ErrorPrefix) + ToDecText(e.line) + std::string(Txt::LineSuffix) + e.text + "\n";
+    // The record's line number and the place of its text rebuild the log line it names.
+    const std::string text(RecordedErrorText(ws, e));
+    const std::string line = std::string(Txt::ErrorPrefix) + ToDecText(e.line) + std::string(Txt::LineSuffix) + text;
+    ASSERT_GE(e.logLine, 0) << program << ": " << text;
+    EXPECT_EQ(Cp949ToUtf8(std::string(ws.MessageWindow.FullLine(static_cast<std::size_t>(e.logLine)))), Cp949ToUtf8(line))
+        << program;
+    EXPECT_EQ(ws.Records.ErrorAtLogLine(static_cast<std::size_t>(e.logLine)), &e) << program << ": " << text;
+    recorded += line + "\n";
     // An error tied to a statement names that statement's line.
     if (e.record >= 0) {
-      EXPECT_EQ(ws.Records.statements[static_cast<std::size_t>(e.record)].line, e.line) << program << ": " << e.text;
+      EXPECT_EQ(ws.Records.statements[static_cast<std::size_t>(e.record)].line, e.line) << program << ": " << text;
     }
   }
   EXPECT_EQ(Cp949ToUtf8(recorded), Cp949ToUtf8(logged)) << program;
@@ -149,7 +156,7 @@ TEST(StatementRecords, KeepHowEachStatementOfCopyWasMade) {
     EXPECT_EQ(r->kind, c.kind) << c.line;
     EXPECT_EQ(r->format, c.format) << c.line;
     EXPECT_EQ(RecordLocation(*r), c.location) << c.line;
-    EXPECT_EQ(r->objectCode, c.code) << c.line;
+    EXPECT_EQ(ws.Records.ObjectCode(*r), c.code) << c.line;
     EXPECT_EQ(r->decision.placement, c.placement) << c.line;
     EXPECT_EQ(r->decision.refused, c.refused) << c.line;
     EXPECT_EQ(r->modEnd - r->modFirst, c.modRows) << c.line;
@@ -177,7 +184,7 @@ TEST(StatementRecords, KeepHowEachStatementOfCopyWasMade) {
   EXPECT_EQ(pooled.kind, StatementKind::Literal);
   EXPECT_EQ(pooled.literalRow, lda->literalRow);
   EXPECT_EQ(RecordLocation(pooled), "002D");
-  EXPECT_EQ(pooled.objectCode, "454F46");
+  EXPECT_EQ(ws.Records.ObjectCode(pooled), "454F46");
   EXPECT_EQ(pooled.interLine, ltorg->interLine + 1);
 }
 

@@ -278,16 +278,14 @@ std::string Products(const Workspace& ws, int pass, const ConversionError* stopp
   Json j;
   j.Open('{').Key("pass").Num(pass).Key("pass1Ok").Bool(ws.Pass1Ok).Key("errorCount").Num(ws.ErrorCount);
   j.Key("programLength").Str(ws.ProgLength);
-  // Each error of the statement records, with the message log's line that reports it: a pass's
-  // log begins empty and ReportError writes an error's line and its record together, so the k-th
-  // error is the log's k-th line (which the check of its text confirms).
+  // Each error of the statement records, with the message log's line that reports it (the
+  // record names it) and that line's text.
   j.Key("errors").Open('[');
-  const std::vector<RecordedError>& errors = ws.Records.errors;
-  for (std::size_t k = 0; k < errors.size(); ++k) {
-    const std::string_view logged = k < ws.MessageWindow.Count() ? ws.MessageWindow.FullLine(k) : std::string_view();
-    const bool same = logged.size() >= errors[k].text.size() && logged.ends_with(errors[k].text);
-    j.Open('{').Key("message").Num(same ? static_cast<long long>(k) : -1).Key("line").Num(errors[k].line);
-    j.Key("text").Str(same ? logged : std::string_view(errors[k].text)).Close('}');
+  for (const RecordedError& e : ws.Records.errors) {
+    const bool logged = e.logLine >= 0 && static_cast<std::size_t>(e.logLine) < ws.MessageWindow.Count();
+    j.Open('{').Key("message").Num(logged ? e.logLine : -1).Key("line").Num(e.line);
+    j.Key("text").Str(logged ? ws.MessageWindow.FullLine(static_cast<std::size_t>(e.logLine)) : std::string_view())
+        .Close('}');
   }
   if (stopped)
     j.Open('{').Key("message").Num(-1).Key("line").Num(stopped->Line()).Key("text").Str(stopped->what()).Close('}');
@@ -312,7 +310,7 @@ std::string Products(const Workspace& ws, int pass, const ConversionError* stopp
   for (const StatementRecord& r : ws.Records.statements) {
     if (r.listingLine < 0 || static_cast<std::size_t>(r.listingLine) >= sourceOf.size()) continue;
     sourceOf[static_cast<std::size_t>(r.listingLine)] = r.line;
-    if (!r.objectCode.empty() && r.address >= 0) addressOf[static_cast<std::size_t>(r.listingLine)] = r.address;
+    if (r.HasObjectCode() && r.address >= 0) addressOf[static_cast<std::size_t>(r.listingLine)] = r.address;
   }
   j.Key("listingSources").Open('[');
   for (long long line : sourceOf) j.Comma().Num(line);
