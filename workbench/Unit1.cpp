@@ -32,6 +32,7 @@
 #include "LineView.h"
 #include "MachinePage.h"
 #include "OpTableFile.h"
+#include "PassStepper.h"
 #include "TabCells.h"
 #include "TextTableModel.h"
 #include "WindowTexts.h"
@@ -60,6 +61,7 @@ TMainForm::TMainForm(WorkbenchPlatform& platform, QWidget* parent)
   CreateStatusBar();
   CreatePanels();
   CreateMachinePage();
+  CreateStepping();
   FitStartSize();
   FindDialog1 = new TFindDialog(this);
   connect(FindDialog1->FindButton, &QPushButton::clicked, this, [this] { RunCommand([this] { FindDialog1Find(); }); });
@@ -190,6 +192,7 @@ void TMainForm::ReloadOpTable() {
 }
 
 void TMainForm::SpeedButton10Click() {
+  EndStepping();
   if (!OfferReadingAgain()) return;
   layoutShown_ = true;
   AssemblePass1(ws_);
@@ -198,6 +201,7 @@ void TMainForm::SpeedButton10Click() {
 }
 
 void TMainForm::SpeedButton9Click() {
+  EndStepping();
   AssemblePass2(ws_);
   AfterPass(true);
   MachinePage1->ObjectProgramChanged();
