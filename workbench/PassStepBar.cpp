@@ -17,9 +17,10 @@ QLabel* StateLine(const char* name, std::string_view spoken, QWidget* parent) {
   label->setAccessibleName(FromCp949(spoken));
   label->setFont(QFont(FontNames::Fixedsys(), 9));
   label->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  // A long text record must not widen the window: the line is cut at the bar's end.
-  label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-  label->setMinimumWidth(0);
+  // A long text record must not widen the window: the line takes the bar's free width and is cut
+  // at its end.
+  label->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+  label->setMinimumWidth(1);
   return label;
 }
 
@@ -49,7 +50,8 @@ PassStepBar::PassStepBar(const std::vector<std::pair<QAction*, const char*>>& bu
   text_ = StateLine("StepText", Txt::NameStepText, lines);
   layout->addWidget(state_);
   layout->addWidget(text_);
-  lines->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  lines->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+  lines->setMinimumWidth(1);
   addWidget(lines);
   ShowState(FromCp949(Txt::StepIdle), QString());
 }

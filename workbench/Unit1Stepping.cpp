@@ -124,6 +124,7 @@ bool TMainForm::StartStepping(int pass) {
   }
   stepper_ = std::move(stepper);
   PageControl2->setCurrentWidget(TabSheet4);
+  PageControl3->setCurrentWidget(TabSheet9);  // each statement's explanation as it is taken
   return true;
 }
 
