@@ -44,8 +44,8 @@ class PassStepper {
 
   Workspace& ws_;
   int pass_;
-  int readings_ = 0;             // pass 1 reads the source again while forward names settle
-  std::int32_t moments_ = 0;     // statements of the stepped (last) reading
+  int readings_ = 0;          // pass 1 reads the source again while forward names settle
+  std::int32_t moments_ = 0;  // statements of the stepped (last) reading
   std::int32_t moment_ = 0;
   std::vector<std::int32_t> lines_;  // each moment's source line
   PassStepping at_;

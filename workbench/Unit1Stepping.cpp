@@ -199,10 +199,9 @@ void TMainForm::ShowStep() {
   const bool pass2 = stepper_->Pass() == 2;
   QString state = T(Txt::StepPass) + QString::number(stepper_->Pass()) + QStringLiteral(" | ") + T(Txt::StepStatement) +
                   QString::number(stepper_->Moment()) + QLatin1Char('/') + QString::number(stepper_->Moments());
-  const StatementRecord* r =
-      at.record >= 0 && static_cast<std::size_t>(at.record) < ws_.Records.statements.size()
-          ? &ws_.Records.statements[static_cast<std::size_t>(at.record)]
-          : nullptr;
+  const StatementRecord* r = at.record >= 0 && static_cast<std::size_t>(at.record) < ws_.Records.statements.size()
+                                 ? &ws_.Records.statements[static_cast<std::size_t>(at.record)]
+                                 : nullptr;
   if (r == nullptr) {
     state += QStringLiteral(" | ") + T(Txt::StepBeforeFirst);
     MarkLine(EditWindow, -1);
@@ -233,8 +232,8 @@ void TMainForm::ShowStep() {
   QString text;
   if (pass2 && !at.textCode.empty()) {
     const std::string start = std::string(6 - std::min<std::size_t>(6, at.textStart.size()), '0') + at.textStart;
-    text = T(std::string(Txt::StepTextRecord) + "T" + start + ToHexText(static_cast<std::int32_t>(at.textCode.size() / 2), 2) +
-             at.textCode);
+    text = T(std::string(Txt::StepTextRecord) + "T" + start +
+             ToHexText(static_cast<std::int32_t>(at.textCode.size() / 2), 2) + at.textCode);
   }
   StepBar1->ShowState(state, text);
 }

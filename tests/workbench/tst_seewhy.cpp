@@ -103,15 +103,15 @@ void SeeWhy::chosenLineIsExplained_data() {
   QTest::addColumn<int>("line");
   QTest::addColumn<QString>("box");  // the listing, the intermediate text or the error list
   QTest::addColumn<QStringList>("says");
-  QTest::newRow("base-relative, indexed") << "copy.sxe" << 33 << "ListWindow"
-                                           << QStringList{"n=1 i=1 x=1 b=1 p=0 e=0", "BUFFER = 0036", "BASE = 0033",
-                                                          "변위 = 003", "57C003", "-2048…2047"};
+  QTest::newRow("base-relative, indexed")
+      << "copy.sxe" << 33 << "ListWindow"
+      << QStringList{"n=1 i=1 x=1 b=1 p=0 e=0", "BUFFER = 0036", "BASE = 0033", "변위 = 003", "57C003", "-2048…2047"};
   QTest::newRow("format 4") << "copy.sxe" << 5 << "ListWindow"
                             << QStringList{"4형식", "n=1 i=1 x=0 b=0 p=0 e=1", "RDREC = 1036", "M00000705", "4B101036"};
   QTest::newRow("literal") << "copylit.sxe" << 11 << "ListWindow" << QStringList{"=C'EOF'", "17번 라인", "032010"};
   QTest::newRow("directive") << "copy.sxe" << 20 << "ListWindow" << QStringList{"RESB", "0036 → 1036", "+4096"};
-  QTest::newRow("error, intermediate text") << "errors.sxe" << 3 << "InterWindow"
-                                            << QStringList{"STA BETA", Ui(Txt::ExplainError), Ui(Txt::DuplicateLabel)};
+  QTest::newRow("error, intermediate text")
+      << "errors.sxe" << 3 << "InterWindow" << QStringList{"STA BETA", Ui(Txt::ExplainError), Ui(Txt::DuplicateLabel)};
   // A statement its error dropped has no line of either text: its error line leads to it.
   QTest::newRow("error, error list") << "errors.sxe" << 5 << "MessageWindow"
                                      << QStringList{"MOVE", Ui(Txt::ExplainError), Ui(Txt::InvalidOpcode),

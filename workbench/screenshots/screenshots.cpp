@@ -17,10 +17,10 @@
 #include <QToolButton>
 #include <cstdio>
 
+#include "Explain.h"
 #include "FontTable.h"
 #include "MainFormWidgets.h"
 #include "QtTranslations.h"
-#include "Explain.h"
 #include "Unit1.h"
 #include "WindowTexts.h"
 
