@@ -102,7 +102,10 @@ class Explanation {
       case StatementKind::Comment: Add(Txt::ExplainComment); break;
       case StatementKind::Instruction: Instruction(); break;
       case StatementKind::Directive: Directive(); break;
-      case StatementKind::Literal: break;
+      case StatementKind::Literal:  // a pool's line (ExplainRecord): the literal, its place and bytes
+        Literal();
+        Code();
+        break;
     }
     Errors();
     return std::move(out_);
@@ -401,4 +404,9 @@ std::string ExplainLine(const Workspace& ws, std::int32_t line) {
   const StatementRecord* r = ws.Records.OfLine(line);
   if (r == nullptr) return std::string(Txt::ExplainNoLine) + ToDecText(line) + "\n";
   return Explanation(ws, static_cast<std::size_t>(r - ws.Records.statements.data())).Tell();
+}
+
+std::string ExplainRecord(const Workspace& ws, std::size_t index) {
+  if (index >= ws.Records.statements.size()) return {};
+  return Explanation(ws, index).Tell();
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -15,3 +16,6 @@ struct Workspace;
 /// errors with what was expected; and the object code. Lines ended by '\n', in code page 949.
 /// When the passes met no such line: ExplainNoLine and the number.
 std::string ExplainLine(const Workspace& ws, std::int32_t line);
+
+/// The same for the record at `index` of ws.Records (a literal a pool placed among them).
+std::string ExplainRecord(const Workspace& ws, std::size_t index);

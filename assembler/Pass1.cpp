@@ -16,6 +16,7 @@
 #include "MacroProcessor.h"
 #include "OperandLexer.h"
 #include "OperationForm.h"
+#include "PassStepping.h"
 #include "Pass1Layout.h"
 #include "SicMode.h"
 #include "SourceEncoding.h"
@@ -253,6 +254,7 @@ void RunPass1(Workspace& ws, ForwardState& forward, const TextBuffer& source, co
   // A statement leaves six monitor lines: its text and about sixty bytes of rules and prefixes.
   if (ws.Monitoring) ws.Memo2.Reserve(lines * 6, source.ByteSize() + lines * 64);
   ws.Records.Reserve(lines + lines / 8);
+  if (ws.Stepping) ws.Stepping->BeginReading(ws);
 
   std::string scratch;
   std::string_view endRaw;
@@ -288,6 +290,7 @@ void RunPass1(Workspace& ws, ForwardState& forward, const TextBuffer& source, co
           ws.LocSpace.Append(ws.LocCtr);
           ++ws.SrcLineNo;
           ++ws.InterLineNo;
+          if (ws.Stepping) ws.Stepping->Reached(ws);
           continue;
         }
         afterEnd = false;
@@ -324,6 +327,7 @@ void RunPass1(Workspace& ws, ForwardState& forward, const TextBuffer& source, co
           ws.InterWindow.Append(raw);
         }
         FinishStatementRecord(ws, interBefore);
+        if (ws.Stepping) ws.Stepping->Reached(ws);
       }
       ++ws.SrcLineNo;
       ++ws.InterLineNo;
@@ -342,6 +346,7 @@ void RunPass1(Workspace& ws, ForwardState& forward, const TextBuffer& source, co
     ws.Records.current = -1;  // what the end of the pass finds belongs to no statement
   }
   PlaceLiteralPool(ws);
+  if (sawEnd && ws.Stepping) ws.Stepping->Reached(ws);  // END, and the pool it placed
   forward.EndRun(ws);  // before the layout: the values as the statements above counted them
   FinishLayout(ws);
   CheckMemoryEnd(ws, st);

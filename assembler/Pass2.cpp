@@ -10,6 +10,7 @@
 #include "Lookups.h"
 #include "ObjectRecords.h"
 #include "Pass2State.h"
+#include "PassStepping.h"
 #include "StatementRecording.h"
 #include "Texts.h"
 #include "Workspace.h"
@@ -61,6 +62,7 @@ void AssemblePass2(Workspace& ws) {
   bool begun = false;
   bool finished = false;
   ws.SrcLineNo = 0;
+  if (ws.Stepping) ws.Stepping->BeginReading(ws);
   try {
     while (!finished && static_cast<std::size_t>(ws.InterLineNo) < ws.InterWindow.Count()) {
       const auto index = static_cast<std::size_t>(ws.InterLineNo);
@@ -81,6 +83,7 @@ void AssemblePass2(Workspace& ws) {
         CollectLiteral(ws, st, raw, index);
         ws.ListWindow.Append(line.assign(st.listed).append("\t").append(t));
         FinishPass2Record(ws, false, modBefore, listBefore);
+        if (ws.Stepping) ws.Stepping->Reached(ws, st.TextStart, st.TextCode);
       } else {
         SplitFields(ws, t, IsIndented(raw));
         if (!begun) {
@@ -124,9 +127,11 @@ void AssemblePass2(Workspace& ws) {
           case Pass2Outcome::Finished:
             RecordEndListing(ws, index, listBefore);
             finished = true;
+            if (ws.Stepping) ws.Stepping->Reached(ws, st.TextStart, st.TextCode);
             continue;
         }
         FinishPass2Record(ws, assembled, modBefore, listBefore);
+        if (ws.Stepping) ws.Stepping->Reached(ws, st.TextStart, st.TextCode);
         ws.CurObjCode.clear();
       }
       ++ws.InterLineNo;

@@ -423,6 +423,28 @@ WINDOW_TEXTS = [
     ("NameArgtab", "ARGTAB"),
     ("PageExpanded", "확장 소스"),
     ("NameExpanded", "확장된 소스"),
+    # seeing why: the explanation panel, the passes step by step, the SIC mode
+    ("PageExplain", "  [ 코드 설명 ]  "),
+    ("NameExplain", "코드 설명"),
+    ("MenuAssemble", "어셈블(&A)"),
+    ("MenuSicMode", "SIC 모드"),
+    ("MenuPass1Step", "패스1 한 문장"),
+    ("MenuPass2Step", "패스2 한 문장"),
+    ("MenuStepToCaret", "커서 줄까지"),
+    ("MenuStepToEnd", "끝까지"),
+    ("MenuStepRestart", "처음부터"),
+    ("NameStepBar", "단계 실행"),
+    ("NameStepState", "단계 상태"),
+    ("NameStepText", "만드는 중인 텍스트 레코드"),
+    ("StepIdle", "F11: 패스1 한 문장씩, F12: 패스2 한 문장씩"),
+    ("StepPass", "패스"),
+    ("StepStatement", "문장 "),
+    ("StepBeforeFirst", "첫 문장 전"),
+    ("StepBlock", "블록 "),
+    ("StepObjectCode", "목적코드 "),
+    ("StepTextRecord", "텍스트 레코드 : "),
+    ("StepFinished", "패스를 끝까지 실행했습니다."),
+    ("StepLeft", "소스가 바뀌어 단계 실행을 끝냈습니다."),
 ]
 
 

@@ -32,6 +32,7 @@
 #include "LineView.h"
 #include "MachinePage.h"
 #include "OpTableFile.h"
+#include "PassStepper.h"
 #include "TabCells.h"
 #include "TextTableModel.h"
 #include "WindowTexts.h"
@@ -61,6 +62,7 @@ TMainForm::TMainForm(WorkbenchPlatform& platform, QWidget* parent)
   CreatePanels();
   CreateMachinePage();
   CreateMacroPages();
+  CreateStepping();
   FitStartSize();
   FindDialog1 = new TFindDialog(this);
   connect(FindDialog1->FindButton, &QPushButton::clicked, this, [this] { RunCommand([this] { FindDialog1Find(); }); });
@@ -191,6 +193,7 @@ void TMainForm::ReloadOpTable() {
 }
 
 void TMainForm::SpeedButton10Click() {
+  EndStepping();
   if (!OfferReadingAgain()) return;
   layoutShown_ = true;
   try {
@@ -205,6 +208,7 @@ void TMainForm::SpeedButton10Click() {
 }
 
 void TMainForm::SpeedButton9Click() {
+  EndStepping();
   try {
     AssemblePass2(ws_);
   } catch (const std::exception& e) {

@@ -13,6 +13,9 @@
 #include "WorkspaceMirror.h"
 
 class DirectoryBrowser;
+class ExplainPanel;
+class PassStepBar;
+class PassStepper;
 class LineView;
 class MachinePage;
 class QAction;
@@ -133,6 +136,22 @@ class TMainForm : public QMainWindow {
   void mStopClick();
   void mResetClick();
 
+  // Seeing why (Unit1Stepping.cpp): the SIC mode, the passes one statement at a time.
+  /// The SIC mode's menu item: the passes assemble for the plain SIC machine while it is checked.
+  void mSicModeClick();
+  /// Takes the next statement of pass 1 (or 2); the first takes the pass's first statement.
+  void mPass1StepClick();
+  void mPass2StepClick();
+  /// The pass being stepped, up to the first statement on the editor's caret line or after it.
+  void mStepToCaretClick();
+  /// The rest of the pass being stepped: the pass is then whole and the step mode over.
+  void mStepToEndClick();
+  /// The pass being stepped, back before its first statement.
+  void mStepRestartClick();
+  /// Leaves the step mode (an edit of the source, a whole pass, another document); the
+  /// workspace keeps what the pass had made so far.
+  void EndStepping(bool edited = false);
+
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
@@ -174,6 +193,11 @@ class TMainForm : public QMainWindow {
   QWidget *MACRO_TABLE, *ExpandedPage;
   QTableView *NAMTAB, *DEFTAB, *ARGTAB;
   LineView* ExpandedWindow;
+  QAction *mSicMode, *mPass1Step, *mPass2Step, *mStepToCaret, *mStepToEnd, *mStepRestart;
+  /// "코드 설명" in PageControl3, and the bar of the step commands.
+  QWidget* TabSheet9 = nullptr;
+  ExplainPanel* ExplainPanel1 = nullptr;
+  PassStepBar* StepBar1 = nullptr;
   TFindDialog* FindDialog1;
   QClipboard* Clipboard;
   QDialog* AboutDlg = nullptr;
@@ -191,6 +215,17 @@ class TMainForm : public QMainWindow {
   void CreateMacroPages();
   /// The source line (from 1) that a line of the expanded source came from; 0 for none.
   int SourceLineOfExpansion(int expandedLine) const;
+  /// The explanation's page, the step bar and their connections (Unit1Stepping.cpp).
+  void CreateStepping();
+  /// Starts stepping pass 1 or 2 at its first statement; false when the pass has nothing to step.
+  bool StartStepping(int pass);
+  /// Runs a move of the stepper and shows where the pass stands.
+  void MoveStepper(const std::function<void()>& move);
+  /// The current statement highlighted (source, intermediate text, listing, table rows) and the
+  /// bar's state, or everything cleared outside the step mode.
+  void ShowStep();
+  /// A line of the listing or the intermediate text chosen by the user: its explanation.
+  void ExplainChosenLine(QWidget* box);
   /// The start size: the layout's, or wider where a page control's tabs would not all show.
   void FitStartSize();
   // One builder per page; each creates the page's components and returns the page.
@@ -264,4 +299,8 @@ class TMainForm : public QMainWindow {
   bool closing_ = false;
   DirectoryBrowser* browser_ = nullptr;
   QString saveDialogName_;  // what the save dialog held when it was last closed
+  /// The pass being taken statement by statement; null outside the step mode.
+  std::unique_ptr<PassStepper> stepper_;
+  /// Set while a step fills the boxes: those changes are no edits that end the step mode.
+  bool stepFilling_ = false;
 };

@@ -64,6 +64,18 @@ const std::vector<WindowAction>& TMainForm::Actions() {
       &T::mPreviousErrorClick, nullptr, 0, nullptr, {}, {}, NoIcon, 0, 0, nullptr},
     {&T::mMakeOPtab, "mMakeOPtab", Txt::MenuMakeOpTab, 0, M::Tools, false, &T::mMakeOPtabClick,
       nullptr, 0, nullptr, {}, {}, NoIcon, 0, 0, nullptr},
+    {&T::mSicMode, "mSicMode", Txt::MenuSicMode, 0, M::Assemble, false, &T::mSicModeClick,
+      nullptr, 0, nullptr, {}, {}, NoIcon, 0, 0, nullptr},
+    {&T::mPass1Step, "mPass1Step", Txt::MenuPass1Step, Key(QKeyCombination(Qt::Key_F11)), M::Assemble, true,
+      &T::mPass1StepClick, nullptr, 0, nullptr, {}, {}, NoIcon, 0, 0, nullptr},
+    {&T::mPass2Step, "mPass2Step", Txt::MenuPass2Step, Key(QKeyCombination(Qt::Key_F12)), M::Assemble, false,
+      &T::mPass2StepClick, nullptr, 0, nullptr, {}, {}, NoIcon, 0, 0, nullptr},
+    {&T::mStepToCaret, "mStepToCaret", Txt::MenuStepToCaret, Key(Qt::CTRL | Qt::Key_F11), M::Assemble, false,
+      &T::mStepToCaretClick, nullptr, 0, nullptr, {}, {}, NoIcon, 0, 0, nullptr},
+    {&T::mStepToEnd, "mStepToEnd", Txt::MenuStepToEnd, Key(Qt::SHIFT | Qt::Key_F11), M::Assemble, false,
+      &T::mStepToEndClick, nullptr, 0, nullptr, {}, {}, NoIcon, 0, 0, nullptr},
+    {&T::mStepRestart, "mStepRestart", Txt::MenuStepRestart, Key(Qt::CTRL | Qt::SHIFT | Qt::Key_F11), M::Assemble,
+      false, &T::mStepRestartClick, nullptr, 0, nullptr, {}, {}, NoIcon, 0, 0, nullptr},
     {&T::mRun, "mRun", Txt::MachineRun, Key(QKeyCombination(Qt::Key_F5)), M::Machine, false, &T::mRunClick,
       nullptr, 0, nullptr, {}, {}, NoIcon, 0, 0, nullptr},
     {&T::mStep, "mStep", Txt::MachineStep, Key(QKeyCombination(Qt::Key_F10)), M::Machine, false, &T::mStepClick,
@@ -115,6 +127,7 @@ void TMainForm::CreateMenus() {
     const char* name;
   } menus[] = {{MenuPlace::File, Txt::MenuFile, nullptr},          {MenuPlace::Edit, Txt::MenuEdit, nullptr},
                {MenuPlace::Find, Txt::MenuFind, nullptr},          {MenuPlace::Tools, Txt::MenuTools, nullptr},
+               {MenuPlace::Assemble, Txt::MenuAssemble, "mAssemble"},
                {MenuPlace::Machine, Txt::MenuMachine, "mMachine"}, {MenuPlace::Help, Txt::MenuHelpMenu, nullptr}};
   for (const auto& [place, title, name] : menus) {
     QMenu* menu = MainMenu1->addMenu(FromCp949(title));

@@ -6,7 +6,7 @@ class QToolButton;
 class TMainForm;
 
 /// Where a window action shows in the menu bar.
-enum class MenuPlace { None, File, Edit, Find, Tools, Machine, Help };
+enum class MenuPlace { None, File, Edit, Find, Tools, Assemble, Machine, Help };
 
 /// One action of the main window: its menu item and its tool button, either of which may be
 /// absent. The window builds its menus, its tool bar, the shortcuts it claims from the boxes and

@@ -317,4 +317,46 @@ inline constexpr std::string_view NameArgtab = "ARGTAB";
 inline constexpr std::string_view PageExpanded = "\xC8\xAE\xC0\xE5 \xBC\xD2\xBD\xBA";
 // 확장된 소스
 inline constexpr std::string_view NameExpanded = "\xC8\xAE\xC0\xE5\xB5\xC8 \xBC\xD2\xBD\xBA";
+//   [ 코드 설명 ]  
+inline constexpr std::string_view PageExplain = "  [ \xC4\xDA\xB5\xE5 \xBC\xB3\xB8\xED ]  ";
+// 코드 설명
+inline constexpr std::string_view NameExplain = "\xC4\xDA\xB5\xE5 \xBC\xB3\xB8\xED";
+// 어셈블(&A)
+inline constexpr std::string_view MenuAssemble = "\xBE\xEE\xBC\xC0\xBA\xED(&A)";
+// SIC 모드
+inline constexpr std::string_view MenuSicMode = "SIC \xB8\xF0\xB5\xE5";
+// 패스1 한 문장
+inline constexpr std::string_view MenuPass1Step = "\xC6\xD0\xBD\xBA" "1 \xC7\xD1 \xB9\xAE\xC0\xE5";
+// 패스2 한 문장
+inline constexpr std::string_view MenuPass2Step = "\xC6\xD0\xBD\xBA" "2 \xC7\xD1 \xB9\xAE\xC0\xE5";
+// 커서 줄까지
+inline constexpr std::string_view MenuStepToCaret = "\xC4\xBF\xBC\xAD \xC1\xD9\xB1\xEE\xC1\xF6";
+// 끝까지
+inline constexpr std::string_view MenuStepToEnd = "\xB3\xA1\xB1\xEE\xC1\xF6";
+// 처음부터
+inline constexpr std::string_view MenuStepRestart = "\xC3\xB3\xC0\xBD\xBA\xCE\xC5\xCD";
+// 단계 실행
+inline constexpr std::string_view NameStepBar = "\xB4\xDC\xB0\xE8 \xBD\xC7\xC7\xE0";
+// 단계 상태
+inline constexpr std::string_view NameStepState = "\xB4\xDC\xB0\xE8 \xBB\xF3\xC5\xC2";
+// 만드는 중인 텍스트 레코드
+inline constexpr std::string_view NameStepText = "\xB8\xB8\xB5\xE5\xB4\xC2 \xC1\xDF\xC0\xCE \xC5\xD8\xBD\xBA\xC6\xAE \xB7\xB9\xC4\xDA\xB5\xE5";
+// F11: 패스1 한 문장씩, F12: 패스2 한 문장씩
+inline constexpr std::string_view StepIdle = "F11: \xC6\xD0\xBD\xBA" "1 \xC7\xD1 \xB9\xAE\xC0\xE5\xBE\xBF, F12: \xC6\xD0\xBD\xBA" "2 \xC7\xD1 \xB9\xAE\xC0\xE5\xBE\xBF";
+// 패스
+inline constexpr std::string_view StepPass = "\xC6\xD0\xBD\xBA";
+// 문장 
+inline constexpr std::string_view StepStatement = "\xB9\xAE\xC0\xE5 ";
+// 첫 문장 전
+inline constexpr std::string_view StepBeforeFirst = "\xC3\xB9 \xB9\xAE\xC0\xE5 \xC0\xFC";
+// 블록 
+inline constexpr std::string_view StepBlock = "\xBA\xED\xB7\xCF ";
+// 목적코드 
+inline constexpr std::string_view StepObjectCode = "\xB8\xF1\xC0\xFB\xC4\xDA\xB5\xE5 ";
+// 텍스트 레코드 : 
+inline constexpr std::string_view StepTextRecord = "\xC5\xD8\xBD\xBA\xC6\xAE \xB7\xB9\xC4\xDA\xB5\xE5 : ";
+// 패스를 끝까지 실행했습니다.
+inline constexpr std::string_view StepFinished = "\xC6\xD0\xBD\xBA\xB8\xA6 \xB3\xA1\xB1\xEE\xC1\xF6 \xBD\xC7\xC7\xE0\xC7\xDF\xBD\xC0\xB4\xCF\xB4\xD9.";
+// 소스가 바뀌어 단계 실행을 끝냈습니다.
+inline constexpr std::string_view StepLeft = "\xBC\xD2\xBD\xBA\xB0\xA1 \xB9\xD9\xB2\xEE\xBE\xEE \xB4\xDC\xB0\xE8 \xBD\xC7\xC7\xE0\xC0\xBB \xB3\xA1\xB3\xC2\xBD\xC0\xB4\xCF\xB4\xD9.";
 }  // namespace Txt

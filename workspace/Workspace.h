@@ -9,6 +9,8 @@
 #include "TextBuffer.h"
 #include "TextTable.h"
 
+struct PassStepping;
+
 /// The operations an operation table holds: rows 1 to 99 of OPtab, one record each of OPTABLE.tab.
 inline constexpr int OpRecordCount = 99;
 
@@ -74,6 +76,9 @@ struct Workspace {
   StatementRecords Records;
   /// The macro processor's tables and the expanded source that pass 1 reads when it is Active.
   MacroTables Macro;
+  /// Set while a stepper takes a pass statement by statement (PassStepping.h); null otherwise,
+  /// and then the passes run as they always do.
+  PassStepping* Stepping = nullptr;
 };
 
 /// The first SYMtab row that holds a label (rows 1-9 registers, 10 spare).

@@ -9,6 +9,7 @@
 
 #include "Assembler.h"
 #include "GoldenFiles.h"
+#include "GoldenProducts.h"
 #include "OpTableFile.h"
 #include "Workspace.h"
 #include "assembler/RecordProperty.h"
@@ -22,32 +23,6 @@ namespace {
 struct Snapshot {
   std::vector<std::pair<std::string, std::string>> products;
 };
-
-std::string BufferText(const TextBuffer& buffer) {
-  std::string text;
-  for (std::size_t i = 0; i < buffer.Count(); ++i) {
-    text += buffer.FullLine(i);
-    text += '\n';
-  }
-  return text;
-}
-
-// Rows from the title row up to the last row holding any text, cells joined by '|'.
-std::string TableText(const TextTable& table) {
-  int last = -1;
-  for (int row = 0; row < table.RowCount(); ++row)
-    for (int column = 0; column < table.Columns(); ++column)
-      if (!table.Cell(column, row).empty()) last = row;
-  std::string text;
-  for (int row = 0; row <= last; ++row) {
-    for (int column = 0; column < table.Columns(); ++column) {
-      if (column) text += '|';
-      text += table.Cell(column, row);
-    }
-    text += '\n';
-  }
-  return text;
-}
 
 Snapshot Take(const Workspace& ws) {
   std::ostringstream state;

@@ -100,7 +100,7 @@ void MainFormStartUp::pagesAndCaptions() {
   QCOMPARE(tabs(ui.PageControl2),
            QStringList({QStringLiteral("Noname01.sxe"), Ui(Txt::PageExpanded), Ui(Txt::PageLst), Ui(Txt::PageList),
                         Ui(Txt::PageObj), Ui(Txt::PageMachine)}));
-  QCOMPARE(tabs(ui.PageControl3), QStringList({Ui(Txt::PageDebug), Ui(Txt::PageMonitor)}));
+  QCOMPARE(tabs(ui.PageControl3), QStringList({Ui(Txt::PageDebug), Ui(Txt::PageMonitor), Ui(Txt::PageExplain)}));
   QCOMPARE(ui.PageControl1->currentWidget(), ui.TabSheet1);
   QCOMPARE(ui.PageControl2->currentWidget(), ui.TabSheet4);
   QCOMPARE(ui.PageControl3->currentWidget(), ui.TabSheet7);
@@ -108,7 +108,7 @@ void MainFormStartUp::pagesAndCaptions() {
   QStringList menus;
   for (QAction* a : w.menuBar()->actions()) menus << a->text();
   QCOMPARE(menus, QStringList({Ui(Txt::MenuFile), Ui(Txt::MenuEdit), Ui(Txt::MenuFind), Ui(Txt::MenuTools),
-                               Ui(Txt::MenuMachine), Ui(Txt::MenuHelpMenu)}));
+                               Ui(Txt::MenuAssemble), Ui(Txt::MenuMachine), Ui(Txt::MenuHelpMenu)}));
   auto* machine = w.findChild<QMenu*>(QStringLiteral("mMachine"));
   QVERIFY(machine);
   QCOMPARE(machine->actions(), (QList<QAction*>{ui.mRun, ui.mStep, ui.mStop, ui.mReset}));

@@ -1,8 +1,9 @@
 // Takes the pictures of the window for docs/ and the README, on whatever platform Qt runs on
 // (QT_QPA_PLATFORM=offscreen needs no display): the window after assembling the textbook's program
 // of three control sections, with its blocks and sections page and the machine's page after a few
-// steps; the listing after an assembly, with its code column lined up; and an error line of
-// "[ 디버깅 ]" that led to its source line.
+// steps; the listing after an assembly, with its code column lined up; an error line of
+// "[ 디버깅 ]" that led to its source line; a listing line explained in "코드 설명"; and pass 2
+// taken statement by statement, stopped at a statement with its text record growing.
 //   window_screenshots OUTPUT_FOLDER
 #include <QApplication>
 #include <QDir>
@@ -12,13 +13,16 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTextBlock>
+#include <QThread>
 #include <QToolButton>
 #include <cstdio>
 
+#include "Explain.h"
 #include "FontTable.h"
 #include "MainFormWidgets.h"
 #include "QtTranslations.h"
 #include "Unit1.h"
+#include "WindowTexts.h"
 
 namespace {
 
@@ -51,6 +55,31 @@ void DoubleClick(QPlainTextEdit* box, int line) {
     QMouseEvent event(type, point, box->viewport()->mapToGlobal(point), Qt::LeftButton,
                       type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(box->viewport(), &event);
+  }
+}
+
+// Room for the explanation's ten lines under the code pages, and for the step bar's text record.
+void Roomy(QWidget& form, MainFormWidgets& ui) {
+  form.resize(1000, 720);
+  Settle();
+  ui.Panel2->setSizes({380, 250});
+}
+
+// A click on a line of the listing, as the user gives it (the window active, so that it takes the focus).
+void Click(QWidget& window, LineView* view, int line) {
+  window.activateWindow();
+  QApplication::setActiveWindow(&window);
+  for (int i = 0; i < 100 && !window.isActiveWindow(); ++i) {
+    Settle();
+    QThread::msleep(10);
+  }
+  view->centerOnLine(line);
+  view->setFocus(Qt::MouseFocusReason);  // what a click gives; an event sent by hand does not
+  const QPointF point = view->cursorRect(view->positionOfLine(line)).center() + QPointF(10, 0);
+  for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+    QMouseEvent event(type, point, view->viewport()->mapToGlobal(point), Qt::LeftButton,
+                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view->viewport(), &event);
   }
 }
 
@@ -109,6 +138,36 @@ int main(int argc, char** argv) {
     Settle();
     DoubleClick(ui.MessageWindow, 2);  // "Error 5번 라인 유효하지 않은 OPCODE : MOVE"
     ok &= Save(form, out.filePath("error-to-line.png"));
+  }
+  {
+    PicturePlatform platform;
+    platform.source = QStringLiteral(SICXE_SOURCE_DIR "/examples/copy.sxe");
+    TMainForm form(platform);
+    MainFormWidgets ui(form);
+    form.show();
+    ui.mOpenFile->trigger();
+    ui.SpeedButton10->click();
+    ui.SpeedButton9->click();
+    ui.PageControl1->setCurrentWidget(ui.SYM_TABLE);
+    ui.PageControl2->setCurrentWidget(ui.TabSheet8);
+    Roomy(form, ui);
+    Click(form, ui.ListWindow, form.workspace().Records.OfLine(33)->listingLine);  // STCH BUFFER,X
+    ok &= Save(form, out.filePath("explain.png"));
+  }
+  {
+    PicturePlatform platform;
+    platform.source = QStringLiteral(SICXE_SOURCE_DIR "/examples/copy.sxe");
+    TMainForm form(platform);
+    MainFormWidgets ui(form);
+    form.show();
+    ui.mOpenFile->trigger();
+    ui.SpeedButton10->click();
+    // Pass 2 step by step up to the caret's line, STCH BUFFER,X.
+    ui.EditWindow->setTextCursor(QTextCursor(ui.EditWindow->document()->findBlockByNumber(32)));
+    form.findChild<QAction*>("mPass2Step")->trigger();
+    form.findChild<QAction*>("mStepToCaret")->trigger();
+    Roomy(form, ui);
+    ok &= Save(form, out.filePath("stepping.png"));
   }
   return ok ? 0 : 1;
 }
