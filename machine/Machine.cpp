@@ -1,5 +1,6 @@
 #include "Machine.h"
 
+#include <array>
 #include <cmath>
 #include <string_view>
 
@@ -441,15 +442,29 @@ struct Target {
   return Operate(r, c, static_cast<std::uint8_t>(b0 & 0xFC), Target{ta, ni == 1});
 }
 
-// One instruction at c.pc, dispatched by its format in the instruction table.
+// The format of every first byte, from the instruction table: 0 for a byte that is no instruction,
+// an opcode the table lacks or one of format 1 or 2 with the n or i bits set (91 or C5 is no
+// instruction, not ADDR or FIX). A table of bytes, so that the dispatch costs one load.
+constexpr std::array<std::uint8_t, 256> MakeFormats() {
+  std::array<std::uint8_t, 256> formats{};
+  for (const Instruction& i : kInstructionSet)
+    for (int ni = 0; ni < 4; ++ni)
+      if (i.format == 3 || ni == 0) formats[i.opcode | ni] = static_cast<std::uint8_t>(i.format);
+  return formats;
+}
+
+constexpr std::array<std::uint8_t, 256> kFormats = MakeFormats();
+
+// One instruction at c.pc, dispatched by its format.
 [[gnu::always_inline]] inline Step Execute(Registers& r, Context& c) {
   const std::uint8_t b0 = c.m[c.pc];
   const std::uint8_t b1 = c.m[c.pc + 1];
-  const Instruction& instruction = InstructionFor(b0);
-  // Formats 1 and 2 have no n and i bits: 91 or C5 is no instruction, not ADDR or FIX.
-  if (instruction.format == 3) return Format34(r, c, b0, b1);
-  if (instruction.format == 0 || (b0 & 3) != 0) return Fail(c, Txt::InvalidOpcode, Hex(b0, 2));
-  return instruction.format == 2 ? Format2(r, c, b0, b1) : Format1(r, c, b0);
+  switch (kFormats[b0]) {
+    case 3: return Format34(r, c, b0, b1);
+    case 2: return Format2(r, c, b0, b1);
+    case 1: return Format1(r, c, b0);
+    default: return Fail(c, Txt::InvalidOpcode, Hex(b0, 2));
+  }
 }
 
 }  // namespace
