@@ -247,7 +247,8 @@ void MainFormDocuments::openCancelledCountsTheEditor() {
   MainFormFixture f;
   TMainForm& w = *f.form;
   MainFormWidgets& ui = f.ui();
-  f.Open(QString(), QString());
+  f.platform.openNames = {QString(), QString()};
+  ui.mOpenFile->trigger();
   QCOMPARE(LastMessage(ui), LineCount(0));
   f.Type("a\nb\n");
   f.platform.answers = {Answer::No};
