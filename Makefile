@@ -1,6 +1,9 @@
 # make run   - sets up, builds and opens the workbench window in examples/
 # make test  - sets up, builds and runs every test (also under AddressSanitizer/UBSan), then
 #              fuzzes each fuzz target for a minute
+# make check - the quick inner loop: sets up, builds and runs the unit, golden, command and window
+#              tests (no sanitizers, no fuzzing, no browser edition)
+# make tidy  - clang-tidy (.clang-tidy) over the project's own sources; fails on any finding
 # make bench - speed and memory on generated sources of 10k, 100k and 1M lines (docs/performance.md)
 # make fuzz  - fuzzes each target for FUZZ_SECONDS (default 600)
 # make web   - the browser edition: build-web/site/ and the one file build-web/sicxe-workbench.html
@@ -9,15 +12,18 @@ BUILD ?= build
 ASAN_BUILD ?= build-asan
 JOBS ?= $(shell nproc)
 
-.PHONY: run test build bootstrap bench fuzz clean web web-run web-test
+.PHONY: run test check tidy build bootstrap bench fuzz clean web web-run web-test
 
 bootstrap:
 	@scripts/bootstrap
 
+# Warnings are errors in this build (make check, make test and so CI); a tree configured before
+# without it is switched over.
 $(BUILD)/build.ninja: | bootstrap
-	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSICXE_WERROR=ON
 
 build: bootstrap $(BUILD)/build.ninja
+	@grep -q '^SICXE_WERROR:BOOL=ON' $(BUILD)/CMakeCache.txt || cmake -S . -B $(BUILD) -DSICXE_WERROR=ON >/dev/null
 	cmake --build $(BUILD) -j $(JOBS)
 
 run: build
@@ -25,14 +31,19 @@ run: build
 	  cd examples && ../$(BUILD)/workbench/sicxe-workbench; \
 	else echo "The window is not built (Qt 6 missing); sicasm is in $(BUILD)/cli"; fi
 
-test: build web
+check: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+
+test: check web
 	$(MAKE) web-test
 	scripts/sanitize-test
 	scripts/fuzz-smoke
 
 bench: bootstrap
 	scripts/bench
+
+tidy: bootstrap $(BUILD)/build.ninja
+	TIDY_BUILD=$(BUILD) scripts/tidy
 
 FUZZ_SECONDS ?= 600
 fuzz: bootstrap

@@ -13,4 +13,4 @@ bool EncodeInstruction(Workspace& ws);
 /// Whether a format-4 operand written as a plain number fits the 20-bit address field
 /// (0..FFFFF; with "#" also down to -80000 hex, as two's complement). Operands that are no plain
 /// number fit here; they are checked when they are encoded. Both passes ask this.
-bool ExtendedNumberFits(std::string_view operand);
+bool ExtendedNumberFits(std::string_view written);

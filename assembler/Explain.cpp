@@ -6,6 +6,7 @@
 #include "Directives.h"
 #include "Fields.h"
 #include "HexText.h"
+#include "InstructionSet.h"
 #include "Lookups.h"
 #include "ObjectRecords.h"
 #include "StatementRecord.h"
@@ -74,11 +75,6 @@ std::string Flags(int flags) {
     s += (flags & bit) ? "=1" : "=0";
   }
   return s;
-}
-
-std::string_view RegisterName(int number) {
-  constexpr std::string_view kNames[] = {"A", "X", "L", "B", "S", "T", "F", "", "PC", "SW"};
-  return number >= 0 && number < 10 ? kNames[number] : std::string_view();
 }
 
 class Explanation {

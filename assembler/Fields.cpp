@@ -2,14 +2,18 @@
 
 #include "Directives.h"
 #include "HexText.h"
+#include "InstructionSet.h"
 #include "Lookups.h"
 #include "OperationForm.h"
 #include "Workspace.h"
 
 namespace {
 
-// The one operation without an operand that is no directive: whatever follows it is a comment.
-constexpr std::string_view kReturn = "RSUB";
+// The operations of format 3 without an operand (RSUB): whatever follows them is a comment.
+bool IsReturn(std::string_view name) {
+  const Instruction* instruction = InstructionNamed(name);
+  return instruction != nullptr && instruction->format == 3 && instruction->form == OperandForm::None;
+}
 
 // Directives the reader knows by name, whether or not the operation table lists them.
 bool ReaderKnows(std::string_view name) {
@@ -19,7 +23,7 @@ bool ReaderKnows(std::string_view name) {
 
 // Operations whose operand is always empty (RSUB and the directives that take none).
 bool TakesNoOperand(std::string_view name) {
-  if (name == kReturn) return true;
+  if (IsReturn(name)) return true;
   const DirectiveRow* row = DirectiveNamed(name);
   return row != nullptr && !row->takesOperand;
 }
@@ -67,7 +71,7 @@ std::string_view AfterFirstField(std::string_view t) {
 bool NeedsOperand(const Workspace& ws, std::string_view op) {
   if (const DirectiveRow* directive = DirectiveNamed(op)) return directive->needsOperand;
   const std::string_view name = !op.empty() && op[0] == '+' ? op.substr(1) : op;
-  if (name.empty() || name == kReturn) return false;
+  if (name.empty() || IsReturn(name)) return false;
   const int row = FindOpcode(ws, name);
   if (row == 0 || IsDirectiveRow(ws, row)) return false;
   return ws.OPtab.Cell(2, row) != "1";

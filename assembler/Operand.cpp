@@ -5,6 +5,7 @@
 #include "ExpressionNames.h"
 #include "ExpressionSteps.h"
 #include "HexText.h"
+#include "InstructionSet.h"
 #include "Lookups.h"
 #include "OperandLexer.h"
 #include "SymbolValues.h"
@@ -153,10 +154,12 @@ bool ReadRegisters(const Workspace& ws, std::string_view operation, std::string_
   const std::string operand = CompactOperand(written);
   const std::size_t comma = operand.find(',');
   const std::string_view first = std::string_view(operand).substr(0, comma);
+  const Instruction* instruction = InstructionNamed(operation);
+  const OperandForm form = instruction != nullptr ? instruction->form : OperandForm::TwoRegisters;
   std::int64_t n;
   if (comma == std::string::npos) {
     const int reg = RegisterNumber(ws, first);
-    if (reg < 0 && operation == "SVC" && ReadNumber(first, n) && n >= 0 && n <= 15) {
+    if (reg < 0 && form == OperandForm::Number && ReadNumber(first, n) && n >= 0 && n <= 15) {
       registers.first = static_cast<int>(n);  // the supervisor call's number
     } else if (reg < 0) {
       return false;
@@ -169,7 +172,7 @@ bool ReadRegisters(const Workspace& ws, std::string_view operation, std::string_
   const std::string_view second = std::string_view(operand).substr(comma + 1);
   registers.first = RegisterNumber(ws, first);
   if (registers.first < 0) return false;
-  if (operation == "SHIFTL" || operation == "SHIFTR") {
+  if (form == OperandForm::RegisterN) {
     // The second digit holds the shift count less one.
     if (!ReadNumber(second, n) || n < 1 || n > 16) return false;
     registers.second = static_cast<int>(n - 1);

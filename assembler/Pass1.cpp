@@ -13,6 +13,7 @@
 #include "ForwardReferences.h"
 #include "HexText.h"
 #include "Lookups.h"
+#include "Machine.h"
 #include "MacroProcessor.h"
 #include "OperandLexer.h"
 #include "OperationForm.h"
@@ -42,8 +43,6 @@ void TraceFields(Workspace& ws, bool labelled, std::string& scratch) {
     ws.Memo2.Append(scratch.assign("@ OPERAND = ").append(ws.CurOperand));
   }
 }
-
-constexpr std::int64_t kMemoryEnd = 0x100000;  // one past the last byte of the 1 MB machine
 
 // Run-wide facts pass 1 needs beyond the workspace.
 struct Pass1State {
@@ -102,7 +101,7 @@ Pass1Outcome Dispatch(Workspace& ws, Pass1State& st, const DirectiveRow* directi
 // Nothing may be placed past the machine's last byte; said once, at the first statement that does.
 void CheckMemoryEnd(Workspace& ws, Pass1State& st) {
   std::uint32_t end;
-  if (st.overflowReported || !ParseHex32(ws.LocCtr, end) || end <= kMemoryEnd) return;
+  if (st.overflowReported || !ParseHex32(ws.LocCtr, end) || end <= Machine::kMemorySize) return;
   st.overflowReported = true;
   ReportError(ws, Txt::MemoryOverflow, ws.LocCtr);
 }
@@ -129,23 +128,13 @@ void DefineLabel(Workspace& ws) {
   AddSymbol(ws, ws.CurLabel);
 }
 
-// A name the section offers by EXTDEF goes into a D record, which holds an address of the memory:
-// a value that is none (EQU -1, EQU 2000000) is refused where it is given.
-void CheckOfferedValue(Workspace& ws) {
-  if (!ws.Layout.Current().IsDefined(ws.CurLabel)) return;
-  const int row = FindSymbol(ws, ws.CurLabel);
-  std::uint32_t value;
-  if (row < kFirstLabelRow || !ParseHex32(ws.SYMtab.Cell(1, row), value) || value < kMemoryEnd) return;
-  ReportError(ws, "EXTDEF" + std::string(Txt::SizeOutOfRange) + ws.CurLabel);
-}
-
 // With blocks, ORG or sections the counter alone does not see where the program ends: each
 // section, laid out, must end inside the memory too.
 void CheckSectionsEnd(Workspace& ws, Pass1State& st) {
   if (!ws.Layout.structured) return;
   for (const ControlSection& s : ws.Layout.sections) {
     const std::int64_t end = std::int64_t{s.start} + s.Length();
-    if (st.overflowReported || end <= kMemoryEnd) continue;
+    if (st.overflowReported || end <= Machine::kMemorySize) continue;
     st.overflowReported = true;
     ReportError(ws, Txt::MemoryOverflow, ToHexText(static_cast<std::int32_t>(end), 4));
   }
@@ -306,7 +295,7 @@ void RunPass1(Workspace& ws, ForwardState& forward, const TextBuffer& source, co
         statement.forward = &forward;
         const std::size_t interBefore = ws.InterWindow.Count();
         const Pass1Outcome outcome = Dispatch(ws, st, directive, statement);
-        if (labelled) CheckOfferedValue(ws);
+        if (labelled && ws.Layout.Current().IsDefined(ws.CurLabel)) CheckOfferedValue(ws, ws.CurLabel);
         if (outcome == Pass1Outcome::End) {
           if (!entry.empty()) ws.Layout.entry = entry;  // a later END: the first one named the entry
           if (!CsectFollows(ws, source, static_cast<std::size_t>(ws.SrcLineNo) + 1)) {

@@ -10,6 +10,7 @@
 #include "ForwardReferences.h"
 #include "HexText.h"
 #include "Lookups.h"
+#include "Machine.h"
 #include "OperandLexer.h"
 #include "Pass1Layout.h"
 #include "SymbolValues.h"
@@ -19,8 +20,6 @@
 namespace {
 
 constexpr std::size_t kExternalNameMax = 6;    // the columns a D or R record gives a name
-constexpr std::int64_t kMemoryLast = 0xFFFFF;  // the 1 MB machine's last byte
-constexpr std::int64_t kMemoryEnd = 0x100000;  // one past the last byte of the 1 MB machine
 
 std::uint32_t Hex(std::string_view text) {
   std::uint32_t v;
@@ -39,11 +38,6 @@ bool Abandon(Workspace& ws, std::string_view message, std::string_view subject =
 
 Pass1Outcome SizedIf(bool ok) { return ok ? Pass1Outcome::Size : Pass1Outcome::NextLine; }
 
-bool IsInMemory(std::string_view address) {
-  std::uint32_t v;
-  return ParseHex32(address, v) && v <= kMemoryLast;
-}
-
 // RESW n, RESB n or RESF n: n units; false (after an error line) for a negative or oversized n.
 bool Reserve(Workspace& ws, Pass1Statement& s, std::int64_t unit) {
   std::optional<std::string>& size = s.size;
@@ -54,7 +48,7 @@ bool Reserve(Workspace& ws, Pass1Statement& s, std::int64_t unit) {
     return false;
   }
   const std::int64_t bytes = unit * count;
-  if (bytes < 0 || bytes > kMemoryEnd)
+  if (bytes < 0 || bytes > Machine::kMemorySize)
     return Abandon(ws, ws.CurOpcode + std::string(Txt::SizeOutOfRange), ws.CurOperand);
   size = SizeText(bytes);
   return true;
@@ -75,9 +69,7 @@ bool CheckExternalName(Workspace& ws, const std::string& name) {
     return true;
   }
   if (s.IsReferenced(name)) return Abandon(ws, Txt::ReferencedAndDefined, name);
-  if (const int row = SectionSymbol(ws, name); row != 0 && !IsInMemory(ws.SYMtab.Cell(1, row)))
-    return Abandon(ws, ws.CurOpcode + std::string(Txt::SizeOutOfRange), name);
-  return true;
+  return CheckOfferedValue(ws, name);
 }
 
 // The list of names after EXTDEF or EXTREF, each entered once.
@@ -113,7 +105,7 @@ Pass1Outcome Pass1Start(Workspace& ws, Pass1Statement& s) {
   ws.StartAddr = HexCalc(ws, start, "0000", '+');
   // A program cannot begin past the machine's last byte; the rest of the pass counts from 0 so
   // that this one cause gives one error.
-  if (std::uint32_t first; ParseHex32(ws.StartAddr, first) && first > kMemoryLast) {
+  if (std::uint32_t first; ParseHex32(ws.StartAddr, first) && first >= Machine::kMemorySize) {
     ReportError(ws, Txt::MemoryOverflow, ws.StartAddr);
     ws.StartAddr = "0000";
   }
@@ -202,7 +194,8 @@ Pass1Outcome Pass1Org(Workspace& ws, Pass1Statement& statement) {
   // The counter can only be set to a place in the block being filled, or to a plain address.
   if (!r.value.externals.empty() || (r.value.relative && r.value.base != s.current))
     return SizedIf(Abandon(ws, Txt::NotRelocatable, operand));
-  if (r.value.value < 0 || r.value.value > kMemoryLast) return SizedIf(Abandon(ws, Txt::OperandOutOfRange, operand));
+  if (r.value.value < 0 || r.value.value >= Machine::kMemorySize)
+    return SizedIf(Abandon(ws, Txt::OperandOutOfRange, operand));
   // The default block counts from the section's start: nothing may be placed in front of it, where
   // the header record's range does not reach.
   if (s.current == 0 && r.value.value < std::int64_t{s.start})

@@ -6,6 +6,7 @@
 #include "ExpressionNames.h"
 #include "HexText.h"
 #include "Lookups.h"
+#include "Machine.h"
 #include "SymbolValues.h"
 #include "Texts.h"
 #include "Workspace.h"
@@ -24,9 +25,17 @@ std::string Address(std::uint32_t v) { return ToHexText(static_cast<std::int32_t
 
 }  // namespace
 
+bool CheckOfferedValue(Workspace& ws, const std::string& name) {
+  const int row = FindSymbol(ws, name);
+  std::uint32_t value;
+  if (row < kFirstLabelRow || !ParseHex32(ws.SYMtab.Cell(1, row), value) || value < Machine::kMemorySize) return true;
+  ReportError(ws, "EXTDEF" + std::string(Txt::SizeOutOfRange) + name);
+  return false;
+}
+
 void CheckDefinedNames(Workspace& ws) {
-  // A value past the memory is refused where the name gets it (Pass1's CheckOfferedValue and the
-  // EXTDEF step), so that the error names that line; here only a name never defined is left.
+  // A value past the memory is refused where the name gets it (CheckOfferedValue, after the label and after
+  // EXTDEF), so that the error names that line; here only a name never defined is left.
   for (const std::string& name : ws.Layout.Current().defined)
     if (FindSymbol(ws, name) == 0) ReportError(ws, name + std::string(Txt::Undefined));
 }

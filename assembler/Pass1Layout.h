@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 
 struct Workspace;
 
@@ -10,6 +11,11 @@ void PlaceLiteralPool(Workspace& ws);
 
 /// Marks a label just defined with the block it was defined in.
 void MarkLabelBlock(Workspace& ws, int row);
+
+/// A name its section offers by EXTDEF goes into a D record, which holds an address of the memory:
+/// false (after an error line naming it) when the name's value is none (EQU -1, EQU 2000000). A name
+/// without a value yet passes; it is checked again where it gets one.
+bool CheckOfferedValue(Workspace& ws, const std::string& name);
 
 /// Reports every name EXTDEF offers that its section does not define.
 void CheckDefinedNames(Workspace& ws);

@@ -4,6 +4,7 @@
 
 #include "HexText.h"
 #include "Lookups.h"
+#include "Machine.h"
 #include "ObjectRecords.h"
 #include "StatementRecording.h"
 #include "Texts.h"
@@ -13,7 +14,6 @@ namespace {
 
 constexpr std::size_t kTextRecordDigits = 60;
 constexpr std::string_view kLocationLiteral = "=*";
-constexpr std::uint32_t kMemoryLast = 0xFFFFF;  // the 1 MB machine's last byte
 
 // The literal a pool line places: the field after the "*" that marks the line (see
 // FlushLiteralPool), up to the next tab.
@@ -96,14 +96,14 @@ std::string EntryPoint(Workspace& ws, const std::string& operand, std::string_vi
     // A name of something else than a place in memory (EQU -1) cannot be where the program begins.
     const std::string& address = ws.SYMtab.Cell(1, row);
     std::uint32_t value;
-    if (ParseHex32(address, value) && value <= kMemoryLast) return address;
+    if (ParseHex32(address, value) && value < Machine::kMemorySize) return address;
     ReportError(ws, Txt::MemoryOverflow, address);
     return ws.StartAddr;
   }
   std::string_view digits = operand;
   if (digits.size() > 2 && digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X')) digits.remove_prefix(2);
   std::uint32_t value;
-  if (ParseHex32(digits, value) && value <= kMemoryLast) return ToHexText(static_cast<std::int32_t>(value), 4);
+  if (ParseHex32(digits, value) && value < Machine::kMemorySize) return ToHexText(static_cast<std::int32_t>(value), 4);
   ReportError(ws, operand + std::string(Txt::Undefined));
   return ws.StartAddr;
 }

@@ -1,9 +1,8 @@
 #include "SicMode.h"
 
-#include <array>
-
 #include "Directives.h"
 #include "HexText.h"
+#include "InstructionSet.h"
 #include "Lookups.h"
 #include "Operand.h"
 #include "StatementRecording.h"
@@ -11,11 +10,6 @@
 #include "Workspace.h"
 
 namespace {
-
-// The SIC machine's instructions (Beck, Appendix A: every one not marked as SIC/XE only).
-constexpr std::array<std::string_view, 26> kSicOperations = {
-    "ADD", "AND", "COMP", "DIV",  "J",   "JEQ",  "JGT", "JLT",  "JSUB", "LDA", "LDCH", "LDL", "LDX",
-    "MUL", "OR",  "RD",   "RSUB", "STA", "STCH", "STL", "STSW", "STX",  "SUB", "TD",   "TIX", "WD"};
 
 constexpr std::int64_t kSicAddressLast = 0x7FFF;  // 15 bits
 constexpr std::uint32_t kIndexBit = 0x8000;
@@ -28,9 +22,8 @@ bool Refuse(Workspace& ws, std::string_view message, std::string_view subject) {
 }  // namespace
 
 bool IsSicOperation(std::string_view name) {
-  for (std::string_view op : kSicOperations)
-    if (op == name) return true;
-  return false;
+  const Instruction* instruction = InstructionNamed(name);
+  return instruction != nullptr && instruction->sic;
 }
 
 bool CheckSicStatement(Workspace& ws, const OperationForm& form, const DirectiveRow* directive) {

@@ -36,7 +36,7 @@ DecodedInstruction Disassemble(const Machine& machine, std::uint32_t address) {
   DecodedInstruction d;
   d.address = address;
   const std::uint32_t b0 = byte(address), b1 = byte(address + 1), b2 = byte(address + 2);
-  const InstructionInfo& info = InstructionFor(static_cast<std::uint8_t>(b0));
+  const Instruction& info = InstructionFor(static_cast<std::uint8_t>(b0));
   std::string mnemonic(info.mnemonic), operand;
   // A format 1 or 2 opcode with n or i set is no instruction (the machine stops on it).
   if (info.mnemonic.empty() || (info.format < 3 && (b0 & 3) != 0)) {
@@ -74,7 +74,7 @@ DecodedInstruction Disassemble(const Machine& machine, std::uint32_t address) {
       else
         target = disp;
     }
-    if (info.mnemonic != "RSUB") {
+    if (info.form == OperandForm::Memory) {
       operand = (ni == 1 ? "#" : ni == 2 ? "@" : "") + Hex(target & 0xFFFFFF, 6);
       if (b1 & 0x80) operand += ",X";
     }

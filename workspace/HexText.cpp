@@ -125,7 +125,7 @@ std::string ToHexText(std::int32_t v, int width) {
   } while (u);
   std::string out;
   int pad = (width <= 16 && width > n) ? width - n : 0;
-  out.reserve(static_cast<std::size_t>(pad + n));
+  out.reserve(static_cast<std::size_t>(pad) + static_cast<std::size_t>(n));
   out.append(static_cast<std::size_t>(pad), '0');
   while (n) out.push_back(buf[--n]);
   return out;

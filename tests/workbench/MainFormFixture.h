@@ -35,6 +35,9 @@ inline QString BoxText(const QWidget* box) {
   return {};
 }
 
+/// A sample source of the project (examples/NAME).
+inline QString Example(const char* name) { return QStringLiteral(SICXE_SOURCE_DIR "/examples/") + QLatin1String(name); }
+
 /// The sample operation table of the project into a folder.
 inline bool CopyExampleOpTable(const QString& folder) {
   return QFile::copy(QStringLiteral(SICXE_SOURCE_DIR "/examples/OPTABLE.tab"), QDir(folder).filePath("OPTABLE.tab"));
@@ -62,6 +65,24 @@ struct MainFormFixture {
     return QTest::qWaitForWindowActive(form.get());
   }
   QString Path(const QString& name) const { return QDir(dir.path()).filePath(name); }
+  /// File > Open, the open dialog answering with path.
+  void Open(const QString& path) {
+    platform.openNames = {path};
+    ui().mOpenFile->trigger();
+  }
+  /// Pass 1 and pass 2 through their buttons, as the user runs them.
+  void AssembleBothPasses() {
+    QTest::mouseClick(ui().SpeedButton10, Qt::LeftButton);
+    QTest::mouseClick(ui().SpeedButton9, Qt::LeftButton);
+  }
+  /// Types into the editor; a line feed is the Enter key.
+  void Type(const char* keys) {
+    const QStringList lines = QString::fromLatin1(keys).split('\n');
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+      if (i > 0) QTest::keyClick(ui().EditWindow, Qt::Key_Return);
+      QTest::keyClicks(ui().EditWindow, lines[i]);
+    }
+  }
   /// The window's widgets, by their object names.
   MainFormWidgets& ui() const { return *widgets; }
   QString Editor() const { return ui().EditWindow->toPlainText(); }

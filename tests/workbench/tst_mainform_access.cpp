@@ -136,8 +136,7 @@ void MainFormAccess::textAndCaretAreExposed_data() {
 void MainFormAccess::textAndCaretAreExposed() {
   QFETCH(QString, box);
   MainFormFixture f;
-  f.platform.openNames = {QStringLiteral(SICXE_SOURCE_DIR "/examples/copy.sxe")};
-  f.ui().mOpenFile->trigger();
+  f.Open(Example("copy.sxe"));
   QVERIFY(f.ShowActive());
   QTest::mouseClick(f.ui().SpeedButton10, Qt::LeftButton);
   QTest::mouseClick(f.ui().SpeedButton9, Qt::LeftButton);

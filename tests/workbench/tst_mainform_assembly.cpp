@@ -86,9 +86,8 @@ void MainFormAssembly::fullAssemblyShowsEveryProduct() {
   MainFormFixture f;
   TMainForm& w = *f.form;
   MainFormWidgets& ui = f.ui();
-  const QString source = QStringLiteral(SICXE_SOURCE_DIR "/examples/copy.sxe");
-  f.platform.openNames = {source};
-  ui.mOpenFile->trigger();
+  const QString source = Example("copy.sxe");
+  f.Open(source);
   w.show();
   ui.PageControl1->setCurrentWidget(ui.SYM_TABLE);
   const QTextCursor cursor = ui.EditWindow->textCursor();
@@ -179,8 +178,7 @@ void MainFormAssembly::unreadableNumberLeavesWindowUsable() {
   QTest::keyClick(ui.EditWindow, Qt::Key_Backspace);
   QTest::keyClick(ui.EditWindow, Qt::Key_Backspace);
   QTest::keyClicks(ui.EditWindow, "3");
-  QTest::mouseClick(ui.SpeedButton10, Qt::LeftButton);
-  QTest::mouseClick(ui.SpeedButton9, Qt::LeftButton);
+  f.AssembleBothPasses();
   QCOMPARE(f.platform.Texts("message").size(), 1);
   QVERIFY(w.workspace().Pass1Ok);
   QVERIFY(ui.ObjectWindow->toPlainText().startsWith("HPROG"));
@@ -198,8 +196,7 @@ void MainFormAssembly::commentsKeepCharactersTheCodePageLacks() {
                            QStringLiteral("\tend")};
   // Inserted as an input method or a paste gives them: typing turns small letters into capitals.
   for (const QString& line : lines) ui.EditWindow->insertPlainText(line + "\n");
-  QTest::mouseClick(ui.SpeedButton10, Qt::LeftButton);
-  QTest::mouseClick(ui.SpeedButton9, Qt::LeftButton);
+  f.AssembleBothPasses();
   QCOMPARE(ui.ObjectWindow->toPlainText(), QStringLiteral("Hprog  000000000006\nT000000060100014F0000\nE000000"));
   for (const QString& line : {lines[0], lines[1]}) {
     QVERIFY2(ui.InterWindow->toPlainText().contains(line), qPrintable(ui.InterWindow->toPlainText()));

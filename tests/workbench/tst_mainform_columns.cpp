@@ -62,8 +62,7 @@ void MainFormColumns::locationColumnFollowsEveryScroll() {
   QFETCH(Scroll, how);
   MainFormFixture f;
   MainFormWidgets& ui = f.ui();
-  f.platform.openNames = {QStringLiteral(SICXE_SOURCE_DIR "/examples/copy.sxe")};
-  ui.mOpenFile->trigger();
+  f.Open(Example("copy.sxe"));
   QVERIFY(f.ShowActive());
   QTest::mouseClick(ui.SpeedButton10, Qt::LeftButton);
   ui.PageControl2->setCurrentWidget(ui.TabSheet5);
@@ -146,15 +145,13 @@ void MainFormColumns::listingCodeColumnLinesUpAndFits() {
   MainFormFixture f;
   TMainForm& w = *f.form;
   MainFormWidgets& ui = f.ui();
-  f.platform.openNames = {QStringLiteral(SICXE_SOURCE_DIR "/examples/copy.sxe")};
-  ui.mOpenFile->trigger();
+  f.Open(Example("copy.sxe"));
   w.show();
   QVERIFY(QTest::qWaitForWindowExposed(&w));
   // 783 x 525, wider where the tabs of a page control would not all show
   QCOMPARE(w.height(), 525);
   QVERIFY(w.width() >= 783);
-  QTest::mouseClick(ui.SpeedButton10, Qt::LeftButton);
-  QTest::mouseClick(ui.SpeedButton9, Qt::LeftButton);
+  f.AssembleBothPasses();
   ui.PageControl2->setCurrentWidget(ui.TabSheet8);
   QSet<int> codeColumns;
   int rightmost = 0;

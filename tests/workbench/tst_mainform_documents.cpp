@@ -43,15 +43,6 @@ namespace {
 
 const QString kQuestionSuffix = Ui(Txt::AskSaveChangedText) + "\n\r\n\r" + Ui(Txt::AskSaveQuestion);
 
-// Types into the editor; a line feed is the Enter key.
-void Type(MainFormWidgets& ui, const char* keys) {
-  const QStringList lines = QString::fromLatin1(keys).split('\n');
-  for (qsizetype i = 0; i < lines.size(); ++i) {
-    if (i > 0) QTest::keyClick(ui.EditWindow, Qt::Key_Return);
-    QTest::keyClicks(ui.EditWindow, lines[i]);
-  }
-}
-
 QString TabTitle(MainFormWidgets& ui) { return ui.PageControl2->tabText(ui.PageControl2->indexOf(ui.TabSheet4)); }
 
 QString LastMessage(MainFormWidgets& ui) {
@@ -67,7 +58,7 @@ void MainFormDocuments::saveAsksForANameWhileUnnamed() {
   MainFormFixture f;
   TMainForm& w = *f.form;
   MainFormWidgets& ui = f.ui();
-  Type(ui, "lda");
+  f.Type("lda");
   f.platform.saveNames = {QString(), f.Path("first.sxe")};
 
   QTest::mouseClick(ui.SpeedButton3, Qt::LeftButton);  // cancelled
@@ -82,7 +73,7 @@ void MainFormDocuments::saveAsksForANameWhileUnnamed() {
   QVERIFY(f.Modified());
   QVERIFY(!QFile::exists(f.Path("Noname01.sxe")));
 
-  Type(ui, "\n");
+  f.Type("\n");
   QTest::mouseClick(ui.SpeedButton3, Qt::LeftButton);  // named
   QCOMPARE(ReadBytes(f.Path("first.sxe")), QByteArray("LDA\r\n"));
   QVERIFY(!w.IsNewFile);
@@ -93,7 +84,7 @@ void MainFormDocuments::saveAsksForANameWhileUnnamed() {
   QCOMPARE(TabTitle(ui), QStringLiteral("first.sxe"));
   QVERIFY(ui.FileListBox1->findItems("first.sxe", Qt::MatchExactly).size() == 1);  // list re-read
 
-  Type(ui, "b");
+  f.Type("b");
   ui.mSaveFile->trigger();  // named now: no dialog
   QCOMPARE(f.platform.saveSetups.size(), std::size_t{2});
   QCOMPARE(ReadBytes(f.Path("first.sxe")), QByteArray("LDA\r\nB"));
@@ -105,7 +96,7 @@ void MainFormDocuments::saveAsNamesTheDocumentAndPresetsTheNextSave() {
   MainFormFixture f;
   TMainForm& w = *f.form;
   MainFormWidgets& ui = f.ui();
-  Type(ui, "X");
+  f.Type("X");
   f.platform.saveNames = {QString(), f.Path("as.sxe"), QString()};
   QTest::mouseClick(ui.SaveAsButton, Qt::LeftButton);  // cancelled: nothing
   QCOMPARE(f.platform.saveSetups[0].fileName, QString());
@@ -130,12 +121,11 @@ void MainFormDocuments::newAfterOpenSavesWithoutDialog() {
   TMainForm& w = *f.form;
   MainFormWidgets& ui = f.ui();
   QVERIFY(WriteBytes(f.Path("a.sxe"), "LDA\r\n"));
-  f.platform.openNames = {f.Path("a.sxe")};
-  ui.mOpenFile->trigger();
+  f.Open(f.Path("a.sxe"));
   QTest::mouseClick(ui.NewFileButton, Qt::LeftButton);
   QCOMPARE(w.windowTitle(), "Noname01.sxe" + Ui(Txt::CaptionSuffix));
   QVERIFY(f.Editor().isEmpty());
-  Type(ui, "rsub");
+  f.Type("rsub");
   ui.mSaveFile->trigger();
   QCOMPARE(ReadBytes(f.Path("Noname01.sxe")), QByteArray("RSUB"));
   QVERIFY(f.platform.saveSetups.empty());
@@ -160,7 +150,7 @@ void MainFormDocuments::questionBeforeNew() {
   MainFormFixture f;
   TMainForm& w = *f.form;
   MainFormWidgets& ui = f.ui();
-  Type(ui, "lda");
+  f.Type("lda");
   w.workspace().MessageWindow.Append("seen");
   for (Answer a : answers) f.platform.answers.push_back(a);
   for (const QString& n : saveNames) f.platform.saveNames.push_back(n.isEmpty() ? QString() : f.Path(n));
@@ -205,7 +195,7 @@ void MainFormDocuments::closing() {
   TMainForm& w = *f.form;
   MainFormWidgets& ui = f.ui();
   QVERIFY(f.ShowActive());
-  if (modified) Type(ui, "j");
+  if (modified) f.Type("j");
   for (Answer a : answers) f.platform.answers.push_back(a);
   for (const QString& n : saveNames) f.platform.saveNames.push_back(n.isEmpty() ? QString() : f.Path(n));
 
@@ -260,7 +250,7 @@ void MainFormDocuments::openCancelledCountsTheEditor() {
   f.platform.openNames = {QString(), QString()};
   ui.mOpenFile->trigger();
   QCOMPARE(LastMessage(ui), LineCount(0));
-  Type(ui, "a\nb\n");
+  f.Type("a\nb\n");
   f.platform.answers = {Answer::No};
   ui.mOpenFile->trigger();
   QCOMPARE(LastMessage(ui), LineCount(2));
@@ -274,11 +264,10 @@ void MainFormDocuments::openUnreadableClearsAndReports() {
   MainFormFixture f;
   TMainForm& w = *f.form;
   MainFormWidgets& ui = f.ui();
-  Type(ui, "lda");
+  f.Type("lda");
   const QString missing = f.Path("missing.sxe");
   f.platform.answers = {Answer::No};
-  f.platform.openNames = {missing};
-  ui.mOpenFile->trigger();
+  f.Open(missing);
   QVERIFY(f.Editor().isEmpty());
   QVERIFY(!f.Modified());
   QCOMPARE(w.FileName, missing);
@@ -290,7 +279,7 @@ void MainFormDocuments::openUnreadableClearsAndReports() {
   QVERIFY2(errors[0].startsWith(Ui(Txt::FileReadFailed) + missing), qPrintable(errors[0]));
 
   // the window goes on
-  Type(ui, "rsub");
+  f.Type("rsub");
   QCOMPARE(f.Editor(), QStringLiteral("RSUB"));
 }
 
@@ -311,16 +300,14 @@ void MainFormDocuments::refusedFileChangesNothing() {
   TMainForm& w = *f.form;
   MainFormWidgets& ui = f.ui();
   QVERIFY(WriteBytes(f.Path("named.sxe"), "STA\r\n"));
-  f.platform.openNames = {f.Path("named.sxe")};
-  ui.mOpenFile->trigger();
-  Type(ui, "lda");
+  f.Open(f.Path("named.sxe"));
+  f.Type("lda");
   const QString path = f.Path("bad.bin");
   QVERIFY(WriteBytes(path, bytes));
   if (size) QVERIFY(QFile(path).resize(size));
 
   f.platform.answers = {Answer::No};
-  f.platform.openNames = {path};
-  ui.mOpenFile->trigger();
+  f.Open(path);
   QCOMPARE(f.platform.Texts("message").size(), 1);
   QVERIFY2(f.platform.Texts("message")[0].startsWith(message + path), qPrintable(f.platform.Texts("message")[0]));
   QCOMPARE(f.Editor(), QStringLiteral("LDASTA\n"));
@@ -354,11 +341,10 @@ void MainFormDocuments::savesInTheEncodingItRead() {
   MainFormFixture f;
   MainFormWidgets& ui = f.ui();
   QVERIFY(WriteBytes(f.Path("k.sxe"), original));
-  f.platform.openNames = {f.Path("k.sxe")};
-  ui.mOpenFile->trigger();
+  f.Open(f.Path("k.sxe"));
   QVERIFY(f.platform.Texts("message").isEmpty());
   ui.EditWindow->moveCursor(QTextCursor::Start);
-  Type(ui, "lda");
+  f.Type("lda");
   ui.mSaveFile->trigger();
   QCOMPARE(ReadBytes(f.Path("k.sxe")), saved);
 }
@@ -367,8 +353,7 @@ void MainFormDocuments::unencodableCharacterStopsTheSave() {
   MainFormFixture f;
   MainFormWidgets& ui = f.ui();
   QVERIFY(WriteBytes(f.Path("c.sxe"), "LDA\r\n"));
-  f.platform.openNames = {f.Path("c.sxe")};
-  ui.mOpenFile->trigger();
+  f.Open(f.Path("c.sxe"));
   ui.EditWindow->insertPlainText(QString::fromUtf8("\xC3\xA9"));  // e acute: not in code page 949
   ui.mSaveFile->trigger();
   const QStringList messages = f.platform.Texts("message");
@@ -383,7 +368,7 @@ void MainFormDocuments::failedWriteKeepsTextModified() {
   MainFormFixture f;
   TMainForm& w = *f.form;
   MainFormWidgets& ui = f.ui();
-  Type(ui, "x");
+  f.Type("x");
   QDir(f.dir.path()).mkdir("folder.sxe");
   f.platform.saveNames = {f.Path("folder.sxe")};
   f.platform.answers = {Answer::Yes};
@@ -408,7 +393,7 @@ void MainFormDocuments::browserListsAndOpens() {
   for (int i = 0; i < ui.FileListBox1->count(); ++i) listed << ui.FileListBox1->item(i)->text();
   QCOMPARE(listed, QStringList{"prog.sic"});
 
-  Type(ui, "x");
+  f.Type("x");
   f.platform.answers = {Answer::No};
   const QPoint at = ui.FileListBox1->visualItemRect(ui.FileListBox1->item(0)).center();
   QTest::mouseClick(ui.FileListBox1->viewport(), Qt::LeftButton, {}, at);
@@ -428,7 +413,7 @@ void MainFormDocuments::browserDoubleClickOnNothing() {
   TMainForm& w = *f.form;
   MainFormWidgets& ui = f.ui();
   f.form->show();
-  Type(ui, "x");
+  f.Type("x");
   f.platform.answers = {Answer::No};
   QTest::mouseDClick(ui.FileListBox1->viewport(), Qt::LeftButton, {}, QPoint(5, 5));  // the list is empty
   QVERIFY(f.Editor().isEmpty());
@@ -463,8 +448,7 @@ void MainFormDocuments::openingBringsTheSourcePageToTheFront() {
 
   // a cancelled dialog opens nothing and moves no page
   ui.PageControl2->setCurrentWidget(ui.TabSheet5);
-  f.platform.openNames = {QString()};
-  ui.mOpenFile->trigger();
+  f.Open(QString());
   QCOMPARE(ui.PageControl2->currentWidget(), ui.TabSheet5);
 }
 
@@ -494,8 +478,7 @@ void MainFormDocuments::pass1OffersAChangedFileAgain() {
   MainFormFixture f;
   MainFormWidgets& ui = f.ui();
   QVERIFY(WriteBytes(f.Path("p.sxe"), "P\tSTART\t0\r\n\tLDA\t#1\r\n\tEND\tP\r\n"));
-  f.platform.openNames = {f.Path("p.sxe")};
-  ui.mOpenFile->trigger();
+  f.Open(f.Path("p.sxe"));
   QVERIFY(f.ShowActive());
   if (edited) {
     ui.EditWindow->setFocus();

@@ -295,8 +295,7 @@ void MainFormEditing::savingAnEmptyEditorOverASourceAsksFirst() {
   MainFormFixture f;
   MainFormWidgets& ui = f.ui();
   QVERIFY(WriteBytes(f.Path("src.sxe"), onDisk));
-  f.platform.openNames = {f.Path("src.sxe")};
-  ui.mOpenFile->trigger();
+  f.Open(f.Path("src.sxe"));
   QVERIFY(f.ShowActive());
   ui.EditWindow->setFocus();
   QTest::keyClicks(ui.EditWindow, "x");

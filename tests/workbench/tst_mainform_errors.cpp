@@ -29,16 +29,9 @@ class MainFormErrors : public QObject {
 
 namespace {
 
-QString Example(const char* name) { return QStringLiteral(SICXE_SOURCE_DIR "/examples/") + QLatin1String(name); }
-
 /// "Error N번 라인 " + the message, as the passes write it.
 QString ErrorLine(int line, const QString& message) {
   return Ui(Txt::ErrorPrefix) + QString::number(line) + Ui(Txt::LineSuffix) + message;
-}
-
-void Open(MainFormFixture& f, const QString& path) {
-  f.platform.openNames = {path};
-  f.ui().mOpenFile->trigger();
 }
 
 int LineOf(QPlainTextEdit* box, const QString& text) {
@@ -102,7 +95,7 @@ void MainFormErrors::errorLineLeadsToSourceLine() {
   QFETCH(bool, byEnter);
   MainFormFixture f;
   MainFormWidgets& ui = f.ui();
-  Open(f, source);
+  f.Open(source);
   QVERIFY(f.ShowActive());
   ui.PageControl2->setCurrentWidget(ui.TabSheet8);
   QTest::mouseClick(ui.SpeedButton10, Qt::LeftButton);
@@ -128,7 +121,7 @@ void MainFormErrors::errorLineLeadsToSourceLine() {
 void MainFormErrors::nextAndPreviousError() {
   MainFormFixture f;
   MainFormWidgets& ui = f.ui();
-  Open(f, Example("errors.sxe"));
+  f.Open(Example("errors.sxe"));
   QVERIFY(f.ShowActive());
   QTest::mouseClick(ui.SpeedButton10, Qt::LeftButton);
   ui.EditWindow->setFocus();
@@ -169,7 +162,7 @@ void MainFormErrors::nextErrorGoesOnFromTheErrorLastShown() {
   QFETCH(int, next);
   MainFormFixture f;
   MainFormWidgets& ui = f.ui();
-  Open(f, Example("errors.sxe"));
+  f.Open(Example("errors.sxe"));
   QVERIFY(f.ShowActive());
   QTest::mouseClick(ui.SpeedButton10, Qt::LeftButton);
   int at = -1;
@@ -192,9 +185,8 @@ void MainFormErrors::nextErrorGoesOnFromTheErrorLastShown() {
 void MainFormErrors::pass2SaysItSucceeded() {
   MainFormFixture f;
   MainFormWidgets& ui = f.ui();
-  Open(f, Example("copy.sxe"));
-  QTest::mouseClick(ui.SpeedButton10, Qt::LeftButton);
-  QTest::mouseClick(ui.SpeedButton9, Qt::LeftButton);
+  f.Open(Example("copy.sxe"));
+  f.AssembleBothPasses();
   QCOMPARE(ui.MessageWindow->toPlainText(), Ui(Txt::Pass2Succeeded) + "1077");
   QCOMPARE(ui.PageControl3->currentWidget(), ui.TabSheet7);  // nothing to look at: no page moves
   QVERIFY(f.platform.Texts("message").isEmpty());
@@ -217,10 +209,9 @@ void MainFormErrors::listingLineLeadsToSourceLine() {
   QFETCH(int, line);
   MainFormFixture f;
   MainFormWidgets& ui = f.ui();
-  Open(f, Example("copylit.sxe"));
+  f.Open(Example("copylit.sxe"));
   QVERIFY(f.ShowActive());
-  QTest::mouseClick(ui.SpeedButton10, Qt::LeftButton);
-  QTest::mouseClick(ui.SpeedButton9, Qt::LeftButton);
+  f.AssembleBothPasses();
   ui.PageControl2->setCurrentWidget(ui.TabSheet8);
   const int at = LineOf(ui.ListWindow, listed);
   QVERIFY2(at >= 0, qPrintable(listed));
@@ -280,7 +271,7 @@ void MainFormErrors::columnCountsTheCellsATabSpans() {
 void MainFormErrors::editorShowsLineNumbers() {
   MainFormFixture f;
   MainFormWidgets& ui = f.ui();
-  Open(f, Example("copy.sxe"));
+  f.Open(Example("copy.sxe"));
   QVERIFY(f.ShowActive());
   auto* numbers = ui.Memo1->findChild<QWidget*>(QStringLiteral("LineNumbers"));
   QVERIFY(numbers && numbers->isVisible());

@@ -47,8 +47,7 @@ mode_t ModeOf(const QString& path) {
 
 // Opens path in the window and types a change at its start.
 void OpenAndEdit(MainFormFixture& f, const QString& path) {
-  f.platform.openNames = {path};
-  f.ui().mOpenFile->trigger();
+  f.Open(path);
   f.ui().EditWindow->moveCursor(QTextCursor::Start);
   QTest::keyClicks(f.ui().EditWindow, "new ");
 }
@@ -162,8 +161,7 @@ void MainFormFiles::textIsSavedAsItIs() {
   MainFormFixture f;
   const QByteArray bytes = ". \xEA\xB0\x80" + character + "comment" + character + "\r\n LDA X\r\n";
   QVERIFY(WriteBytes(f.Path("u.sxe"), bytes));
-  f.platform.openNames = {f.Path("u.sxe")};
-  f.ui().mOpenFile->trigger();
+  f.Open(f.Path("u.sxe"));
   QVERIFY(f.platform.Texts("message").isEmpty());
   QCOMPARE(f.form->workspace().EditWindow.Count(), std::size_t{2});
   f.ui().mSaveFile->trigger();
@@ -193,8 +191,7 @@ void MainFormFiles::characterTheEditorCannotKeepIsRefused() {
   MainFormFixture f;
   const QByteArray bytes = "A\r\n. \xEA\xB0\x80" + character + "x\r\n";
   QVERIFY(WriteBytes(f.Path("u.sxe"), bytes));
-  f.platform.openNames = {f.Path("u.sxe")};
-  f.ui().mOpenFile->trigger();
+  f.Open(f.Path("u.sxe"));
   const QStringList messages = f.platform.Texts("message");
   QCOMPARE(messages.size(), 1);
   QCOMPARE(messages[0], Ui(Txt::CharNotEditable) + f.Path("u.sxe") + " ('" + QString::fromUtf8(character) + "' " +
@@ -206,8 +203,7 @@ void MainFormFiles::characterTheEditorCannotKeepIsRefused() {
 void MainFormFiles::unencodableCharacterIsNamedWithItsLine() {
   MainFormFixture f;
   QVERIFY(WriteBytes(f.Path("c.sxe"), "LDA\r\nSTA\r\n"));
-  f.platform.openNames = {f.Path("c.sxe")};
-  f.ui().mOpenFile->trigger();
+  f.Open(f.Path("c.sxe"));
   f.ui().EditWindow->moveCursor(QTextCursor::End);
   f.ui().EditWindow->insertPlainText(QString::fromUtf8(". caf\xC3\xA9"));
   f.ui().mSaveFile->trigger();
@@ -253,8 +249,7 @@ void MainFormFiles::reloadReadsTheFileAgain() {
   MainFormFixture f;
   const QString path = f.Path("a.sxe");
   QVERIFY(WriteBytes(path, kOld));
-  f.platform.openNames = {path};
-  f.ui().mOpenFile->trigger();
+  f.Open(path);
   QVERIFY(WriteBytes(path, "THEIRS\r\nTWO\r\n"));
   f.ui().mReloadFile->trigger();
   QCOMPARE(f.Editor(), QStringLiteral("THEIRS\nTWO\n"));
@@ -285,8 +280,7 @@ void MainFormFiles::openNamesTheSystemsReason() {
   QVERIFY(WriteBytes(f.Path("secret.sxe"), "RSUB\r\n"));
   chmod(Local(f.Path("secret.sxe")).c_str(), 0);
   const QString path = name.startsWith('/') ? name : f.Path(name);
-  f.platform.openNames = {path};
-  f.ui().mOpenFile->trigger();
+  f.Open(path);
   if (name == "secret.sxe" && geteuid() == 0) {  // root reads it whatever its mode
     QVERIFY(f.platform.Texts("message").isEmpty());
     QCOMPARE(f.Editor(), QStringLiteral("RSUB\n"));

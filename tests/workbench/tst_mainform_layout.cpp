@@ -59,11 +59,6 @@ QStringList Titles(QTableView* grid) {
   return titles;
 }
 
-void Open(MainFormFixture& f, const QString& path) {
-  f.platform.openNames = {path};
-  f.ui().mOpenFile->trigger();
-}
-
 }  // namespace
 
 void MainFormLayout::blocksAndSectionsAfterEachPass_data() {
@@ -78,7 +73,7 @@ void MainFormLayout::blocksAndSectionsAfterEachPass() {
   TMainForm& w = *f.form;
   MainFormWidgets& ui = f.ui();
   QVERIFY(WriteBytes(f.Path("layout.sxe"), kSource));
-  Open(f, f.Path("layout.sxe"));
+  f.Open(f.Path("layout.sxe"));
   QVERIFY(f.ShowActive());
   QTest::mouseClick(ui.SpeedButton10, Qt::LeftButton);
   if (pass2) QTest::mouseClick(ui.SpeedButton9, Qt::LeftButton);
@@ -108,9 +103,8 @@ void MainFormLayout::plainProgramIsOneSectionOfOneBlock() {
   MainFormFixture f;
   TMainForm& w = *f.form;
   MainFormWidgets& ui = f.ui();
-  Open(f, QStringLiteral(SICXE_SOURCE_DIR "/examples/copy.sxe"));
-  QTest::mouseClick(ui.SpeedButton10, Qt::LeftButton);
-  QTest::mouseClick(ui.SpeedButton9, Qt::LeftButton);
+  f.Open(Example("copy.sxe"));
+  f.AssembleBothPasses();
   QCOMPARE(w.workspace().ProgLength, std::string("1077"));
   QCOMPARE(Rows(ui.BLKtab), (QList<QStringList>{{"COPY", Ui(Txt::DefaultBlockName), "0", "0000", "1077"}}));
   QCOMPARE(Rows(ui.SECtab), (QList<QStringList>{{"COPY", "0000", "1077", "", ""}}));
@@ -121,10 +115,10 @@ void MainFormLayout::anotherDocumentEmptiesThePage() {
   MainFormWidgets& ui = f.ui();
   QVERIFY(Rows(ui.BLKtab).isEmpty());  // nothing assembled yet
   QVERIFY(WriteBytes(f.Path("layout.sxe"), kSource));
-  Open(f, f.Path("layout.sxe"));
+  f.Open(f.Path("layout.sxe"));
   QTest::mouseClick(ui.SpeedButton10, Qt::LeftButton);
   QCOMPARE(Rows(ui.SECtab).size(), 2);
-  Open(f, QStringLiteral(SICXE_SOURCE_DIR "/examples/copy.sxe"));
+  f.Open(Example("copy.sxe"));
   QVERIFY(Rows(ui.BLKtab).isEmpty());
   QVERIFY(Rows(ui.SECtab).isEmpty());
   QTest::mouseClick(ui.SpeedButton10, Qt::LeftButton);
