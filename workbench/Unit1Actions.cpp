@@ -115,6 +115,7 @@ void TMainForm::CreateMenus() {
                {MenuPlace::Find, Txt::MenuFind, nullptr},          {MenuPlace::Tools, Txt::MenuTools, nullptr},
                {MenuPlace::Machine, Txt::MenuMachine, "mMachine"}, {MenuPlace::Help, Txt::MenuHelpMenu, nullptr}};
   for (const auto& [place, title, name] : menus) {
+    if (place == MenuPlace::Help) CreateLanguageMenu();
     QMenu* menu = MainMenu1->addMenu(FromCp949(title));
     if (name) menu->setObjectName(QLatin1String(name));
     for (const WindowAction& row : Actions()) {

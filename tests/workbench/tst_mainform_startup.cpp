@@ -107,7 +107,7 @@ void MainFormStartUp::pagesAndCaptions() {
   QStringList menus;
   for (QAction* a : w.menuBar()->actions()) menus << a->text();
   QCOMPARE(menus, QStringList({Ui(Txt::MenuFile), Ui(Txt::MenuEdit), Ui(Txt::MenuFind), Ui(Txt::MenuTools),
-                               Ui(Txt::MenuMachine), Ui(Txt::MenuHelpMenu)}));
+                               Ui(Txt::MenuMachine), Ui(Txt::MenuLanguage), Ui(Txt::MenuHelpMenu)}));
   auto* machine = w.findChild<QMenu*>(QStringLiteral("mMachine"));
   QVERIFY(machine);
   QCOMPARE(machine->actions(), (QList<QAction*>{ui.mRun, ui.mStep, ui.mStop, ui.mReset}));
