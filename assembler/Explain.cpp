@@ -22,11 +22,13 @@ std::string Hex(std::int64_t v, int width) { return ToHexText(static_cast<std::i
 
 std::string Dec(std::int64_t v) { return std::to_string(v); }
 
-std::string LineName(std::int32_t line) { return ToDecText(line) + std::string(Txt::LineSuffix); }
+std::string LineName(std::int32_t line) {
+  return std::string(Txt::ExplainLinePrefix) + ToDecText(line) + std::string(Txt::ExplainLineSuffix);
+}
 
 // What an error message asks for, by the message it begins or ends with; the more particular
 // texts first (UndefinedInEqu before Undefined).
-constexpr std::pair<std::string_view, std::string_view> kExpectations[] = {
+constexpr std::pair<Txt::Text, Txt::Text> kExpectations[] = {
     {Txt::InvalidOpcode, Txt::ExpectOperation},
     {Txt::BadRegister, Txt::ExpectRegister},
     {Txt::OperandOutOfRange, Txt::ExpectFieldValue},

@@ -18,6 +18,7 @@
 #include "EndingSignals.h"
 #include "Explain.h"
 #include "HugePages.h"
+#include "LanguageOption.h"
 #include "MacroProcessor.h"
 #include "OpTableFile.h"
 #include "OutputFile.h"
@@ -49,6 +50,8 @@ constexpr const char* kUsage =
     "  --listing FILE  also write the listing to FILE (also when the source has errors)\n"
     "  --trace FILE    also write the monitoring log (how each statement was split) to FILE\n"
     "  -o FILE         write the object program to FILE instead of standard output\n"
+    "  --lang ko|en    the language of the messages, the listing's and the trace's texts\n"
+    "                  (default: SICXE_LANG, else Korean)\n"
     "The object program (H, T, M, E records) is written only when the source has no error;\n"
     "otherwise an object program left at the -o FILE by an earlier run is removed.\n"
     "A FILE that is /dev/stdout, /dev/fd/N, a pipe or a terminal is written through as it is\n"
@@ -282,6 +285,7 @@ static int Assemble(const Options& o, bool& writingObject);
 int main(int argc, char** argv) {
   Options o;
   int exit = 0;
+  if (!TakeLanguageOption(argc, argv, "sicasm")) return 2;
   if (!ParseOptions(argc, argv, o, exit)) return exit;
   if (!OutputsAreOwnFiles(o)) return 2;
   EndCleanlyOnSignals();

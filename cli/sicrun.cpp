@@ -13,6 +13,7 @@
 #include "Disassembler.h"
 #include "EndingSignals.h"
 #include "FileDevices.h"
+#include "LanguageOption.h"
 #include "LinkingLoader.h"
 #include "Machine.h"
 #include "SourceEncoding.h"
@@ -38,6 +39,7 @@ constexpr const char* kUsage =
     "                    folder of the first OBJECT (F1.dev, 05.dev ...)\n"
     "  --max-steps N     stop after N instructions (default 100000000)\n"
     "  --trace           print each instruction and the registers after it\n"
+    "  --lang ko|en      the language of the messages (default: SICXE_LANG, else Korean)\n"
     "The run ends when the program jumps to itself or returns from its main routine (L holds\n"
     "FFFFFF at start). The registers go to standard output at the end, messages to standard\n"
     "error. Output devices are written when the run stops, whatever stops it (also the step\n"
@@ -173,6 +175,7 @@ bool ParseHex(const std::string& t, std::uint32_t& out) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (!TakeLanguageOption(argc, argv, "sicrun")) return 2;
   std::optional<std::uint32_t> loadAddress;
   std::uint64_t maxSteps = kDefaultMaxSteps;
   bool trace = false;

@@ -2,9 +2,11 @@
 """Writes workspace/Texts.h, workbench/WindowTexts.h and tests/workspace/TextsTable.inc from the
 lists below.
 
-Every Korean text of the program is kept here once, in UTF-8: the core's messages in CORE_TEXTS,
-the window's captions in WINDOW_TEXTS. Each header holds the code page 949 bytes the program
-works with (both in namespace Txt), and the test table the UTF-8 text each must decode to.
+Every text of the program is kept here once, in UTF-8: the core's messages in CORE_TEXTS, the
+window's captions in WINDOW_TEXTS, and the English form of each in ENGLISH. Each header holds,
+for each text, a Txt::Text with the Korean form as the code page 949 bytes the program works with
+and the English form (ASCII); it reads as the language chosen at run time (Language.h). The test
+table holds the UTF-8 text each Korean form must decode to.
 Run: python3 tools/texts.py
 The browser edition's texts (Korean and English) are written by: python3 tools/texts.py --web FILE
 """
@@ -114,6 +116,8 @@ CORE_TEXTS = [
     ("SicNoDirective", "SIC 모드에서 쓸 수 없는 지시어 (SIC/XE 전용) : "),
     # the explanation of one statement ("코드 설명"), from its record
     ("ExplainNoLine", "설명할 라인이 없습니다 : "),
+    ("ExplainLinePrefix", ""),
+    ("ExplainLineSuffix", "번 라인 "),
     ("ExplainBlank", "빈 라인입니다. 어셈블러는 건너뜁니다."),
     ("ExplainComment", "주석 라인입니다. 목적 코드를 만들지 않습니다."),
     ("ExplainLocation", "위치 (LOCCTR) : "),
@@ -445,12 +449,14 @@ WINDOW_TEXTS = [
     ("StepTextRecord", "텍스트 레코드 : "),
     ("StepFinished", "패스를 끝까지 실행했습니다."),
     ("StepLeft", "소스가 바뀌어 단계 실행을 끝냈습니다."),
+    # the language menu: each language named in itself
+    ("MenuLanguage", "언어(&L)"),
+    ("LanguageKorean", "한국어"),
+    ("LanguageEnglish", "English"),
 ]
 
 
 # The browser edition (web/) shows the window's texts above by name and these texts of its own.
-# Each of them has its English form here; the page speaks either language. (The English of the
-# core's messages, and a language switch for the window and the commands, are still to come.)
 PAGE_TEXTS = [
     ("PageTitle", "SIC/XE 어셈블러 workbench"),
     ("MenuExamples", "예제"),
@@ -480,7 +486,8 @@ PAGE_TEXTS = [
     ("DropHint", "소스 파일을 여기에 끌어다 놓아도 열립니다."),
 ]
 
-# English forms, by name, of every text the browser edition shows.
+# The English form of every text above, by name: ASCII, so that it reads the same as code page 949
+# bytes and as UTF-8. None keeps the Korean text (the names of fonts).
 ENGLISH = {
     "MainCaption": "SIC/XE assembler",
     "DefaultSourceName": "Noname01.sxe",
@@ -603,23 +610,356 @@ ENGLISH = {
     "NameArgtab": "ARGTAB",
     "PageExpanded": "Expanded source",
     "NameExpanded": "Expanded source",
+    # what is wrong with a BYTE constant
+    "ByteReasonKind": ": a constant is written C'..' or X'..': ",
+    "ByteReasonNoClosingQuote": ": no closing quote: ",
+    "ByteReasonAfterQuote": ": characters after the closing quote: ",
+    "ByteReasonNotHex": ": a character that is no hexadecimal digit: ",
+    "ByteReasonOddDigits": ": an odd number of hexadecimal digits: ",
+    "ByteReasonExpression": ": neither a constant nor an expression: ",
+    # seeing why: the explanation panel, the passes step by step, the SIC mode
+    "PageExplain": "  [ Explanation ]  ",
+    "NameExplain": "Explanation",
+    "MenuAssemble": "&Assemble",
+    "MenuSicMode": "SIC mode",
+    "MenuPass1Step": "Pass 1, one statement",
+    "MenuPass2Step": "Pass 2, one statement",
+    "MenuStepToCaret": "To the caret's line",
+    "MenuStepToEnd": "To the end",
+    "MenuStepRestart": "From the start",
+    "NameStepBar": "Step by step",
+    "NameStepState": "Step state",
+    "NameStepText": "Text record being made",
+    "StepIdle": "F11: pass 1 one statement at a time, F12: pass 2 one statement at a time",
+    "StepPass": "Pass ",
+    "StepStatement": "statement ",
+    "StepBeforeFirst": "before the first statement",
+    "StepBlock": "block ",
+    "StepObjectCode": "object code ",
+    "StepTextRecord": "text record: ",
+    "StepFinished": "The pass has run to its end.",
+    "StepLeft": "The source changed; stepping has ended.",
+    # the core's messages
+    "HexCalcError": " hex arithmetic error: ",
+    "ErrorPrefix": "Error at line ",
+    "LineSuffix": ": ",
+    "DuplicateLabel": "A LABEL of the same name is used again. ",
+    "ByteOperandError": "BYTE operand error",
+    "InvalidOpcode": "Invalid OPCODE: ",
+    "NotFoundSuffix": " is missing.",
+    "UndefinedInEqu": " is not defined. In EQU...",
+    "UndefinedInBase": " is not defined. In BASE...",
+    "LiteralFormatError": "Literal format error: not of the form =C'~~~' or =X'~~~'",
+    "EquWithoutLabel": "EQU has no LABEL.",
+    "WordOutOfRange": "WORD value out of range: ",
+    "OperandOutOfRange": "Operand value out of range: ",
+    "AddressOutOfRange": "Address out of reach: ",
+    "BadRegister": "Invalid register: ",
+    "ErrorTotal": "Errors in all: ",
+    "ErrorTotalSuffix": "",
+    "ProgramLength": "Object code length: ",
+    "Pass1NotDone": "Pass 1 did not run correctly",
+    "NoStart": "There is no START.",
+    "OpTableMissing": "The file OPTABLE.TAB does not exist",
+    "ErrorMessageTitle": "ERROR Message",
+    "AssemblerTitle": "Assembler",
+    "Undefined": " is not defined.",
+    "CircularDefinition": " is defined through itself and has no value.",
+    "InvalidLabel": "Invalid LABEL: ",
+    "MissingOperand": " has no operand.",
+    "NoExtendedForm": "Operation without format 4: ",
+    "SizeOutOfRange": " value out of range: ",
+    "MemoryOverflow": "The address passed FFFFF: ",
+    "StartNotFirst": "START may only be the program's first statement.",
+    "BadExpression": "Invalid expression: ",
+    "NotRelocatable": "Expression neither absolute nor relative: ",
+    "NotAbsolute": "Operand must be absolute: ",
+    "OrgWithoutReturn": "ORG has no location to return to.",
+    "CsectWithoutName": "CSECT has no name.",
+    "BadExternalName": "Invalid external name: ",
+    "ExternalNeedsFormat4": "An external reference may be used only in format 4 or WORD: ",
+    "BadBlockName": "Invalid block name: ",
+    "SicFormNotRelocatable": "Addressing that cannot be relocated. Use + or BASE: ",
+    "MacroWithoutMend": "MACRO without MEND: ",
+    "MendWithoutMacro": "MEND without MACRO",
+    "MacroWithoutName": "MACRO has no name.",
+    "MacroDefinedTwice": "A macro of the same name is defined again. ",
+    "BadMacroParameter": "Invalid parameter: ",
+    "TooManyArguments": "Too many arguments: ",
+    "UnknownKeyword": "Unknown keyword argument: ",
+    "UnbalancedMacroBlock": "Conditional statement without its partner: ",
+    "MacroTooDeep": "Macro expansion deeper than 100 levels: ",
+    "WhileTooLong": "WHILE repeated more than 65536 times: ",
+    "ExpansionTooLarge": "Macro expansion too large: ",
+    "UndefinedSetSymbol": "Undefined SET symbol: ",
+    "OutsideMacro": "Not allowed outside a macro definition: ",
+    "IndexedNeedsSimple": "Indexed addressing cannot be used with # or @: ",
+    "StatementAfterEnd": "After END only CSECT may follow: ",
+    "DuplicateSection": "A CSECT of the same name is used again. ",
+    "ReferencedAndDefined": "An EXTREF name cannot be defined in the same section: ",
+    "OrgBeforeStart": "ORG lies before the section's start address: ",
+    "BadOperand": "Invalid operand: ",
+    "GeneratedByLine": " (line of the macro call)",
     "MacroTitleName": "Name",
     "MacroTitleFirst": "DEFTAB first",
     "MacroTitleLast": "DEFTAB last",
     "MacroTitleDefinition": "Definition",
-    "MacroTitleIndex": "Index",
+    "MacroTitleIndex": "Number",
     "MacroTitleParameter": "Parameter",
     "MacroTitleArgument": "Argument",
+    "SicNoInstruction": "Operation not available in SIC mode (SIC/XE only): ",
+    "SicNoExtended": "Format 4 not available in SIC mode: ",
+    "SicNoImmediate": "Immediate addressing (#) not available in SIC mode: ",
+    "SicNoIndirect": "Indirect addressing (@) not available in SIC mode: ",
+    "SicNoLiteral": "Literal not available in SIC mode: ",
+    "SicNoDirective": "Directive not available in SIC mode (SIC/XE only): ",
+    # the explanation of one statement
+    "ExplainNoLine": "No line to explain: ",
+    "ExplainLinePrefix": "line ",
+    "ExplainLineSuffix": " ",
+    "ExplainBlank": "A blank line. The assembler skips it.",
+    "ExplainComment": "A comment line. It makes no object code.",
+    "ExplainLocation": "Location (LOCCTR): ",
+    "ExplainBlock": "block ",
+    "ExplainSection": "control section ",
+    "ExplainInstruction": "Instruction ",
+    "ExplainOpcode": ": OPCODE ",
+    "ExplainFormatSuffix": " (format)",
+    "ExplainFormat1": "Format 1: the OPCODE byte alone.",
+    "ExplainFormat2": "Format 2: the two digits after the OPCODE are register numbers: ",
+    "ExplainExtended": "+ makes it format 4: the address field has 20 bits, so the whole address goes in without PC or BASE (e=1).",
+    "ExplainSimple": "Simple addressing (n=1 i=1): the contents of the target address are the operand.",
+    "ExplainImmediate": "#: immediate addressing (n=0 i=1): the value of the address field is the operand.",
+    "ExplainIndirect": "@: indirect addressing (n=1 i=0): the word at the target address is the operand's address.",
+    "ExplainIndexed": ",X: indexed addressing (x=1): at run time the X register's value is added to the target address.",
+    "ExplainTarget": "Target address: ",
+    "ExplainValue": "Value: ",
+    "ExplainNoOperand": "No operand, so the address field is 0.",
+    "ExplainPcChosen": "PC-relative addressing (p=1): PC = ",
+    "ExplainPcRefused": "PC-relative addressing impossible: displacement = target - PC = ",
+    "ExplainPcRange": ", outside -2048...2047 (PC = ",
+    "ExplainBaseChosen": "Base-relative addressing (b=1): BASE = ",
+    "ExplainBaseRefused": "Base-relative addressing impossible: displacement = target - BASE = ",
+    "ExplainBaseRange": ", outside 0...4095 (BASE = ",
+    "ExplainNoBase": "Base-relative addressing impossible: no BASE is set.",
+    "ExplainDirectChosen": "Direct addressing (b=0 p=0): the target address is FFF or less and goes into the address field as it is.",
+    "ExplainDirectRefused": "Direct addressing impossible: the target address is above FFF.",
+    "ExplainSicFormChosen": "SIC form (n=0 i=0): the target address is 7FFF or less and goes in as a 15-bit address.",
+    "ExplainSicFormRefused": "SIC form impossible: not simple addressing, or the target address is above 7FFF.",
+    "ExplainSicMachine": "SIC mode: made of the OPCODE byte, the x bit and a 15-bit address.",
+    "ExplainFrom": " (",
+    "ExplainDisplacement": "Displacement = ",
+    "ExplainAddressField": "Address field: ",
+    "ExplainModRecord": "Modification record: ",
+    "ExplainModReason": " (the loader mends this field when the program is loaded at another address)",
+    "ExplainNoModRecord": "Absolute, so no modification record.",
+    "ExplainLiteral": "Literal ",
+    "ExplainLiteralPool": ": literal pool ",
+    "ExplainPoolAtEnd": "end of program",
+    "ExplainAtAddress": ", address ",
+    "ExplainPlaced": "Literal placed: ",
+    "ExplainObjectCode": "Object code: ",
+    "ExplainNoCode": "No object code.",
+    "ExplainLocctrMoves": "LOCCTR: ",
+    "ExplainBytes": " bytes",
+    "ExplainLocctrSame": "LOCCTR stays: ",
+    "ExplainStart": "START: sets the program's name and start address, and LOCCTR to the start address.",
+    "ExplainEnd": "END: the end of the source program. The remaining literals are placed and the E record gets the address where execution starts.",
+    "ExplainByte": "BYTE: puts a character or hex constant into the object code byte for byte.",
+    "ExplainWord": "WORD: puts a 3-byte integer constant into the object code.",
+    "ExplainResb": "RESB: reserves bytes, without object code.",
+    "ExplainResw": "RESW: reserves words (3 bytes each), without object code.",
+    "ExplainResf": "RESF: reserves floating-point numbers (6 bytes each), without object code.",
+    "ExplainMacroStatement": "A macro processor's statement: not allowed outside a macro definition.",
+    "ExplainEqu": "EQU: gives the label a value. It takes no room: ",
+    "ExplainBase": "BASE: tells the assembler the value the B register will hold. Base-relative addressing uses it from here on.",
+    "ExplainNoBaseDirective": "NOBASE: base-relative addressing is not used from here on.",
+    "ExplainLtorg": "LTORG: places the literals used so far here, as a literal pool.",
+    "ExplainOrg": "ORG: sets LOCCTR to the operand's value. Without an operand it returns to the location before ORG.",
+    "ExplainUse": "USE: gathers the following statements in this program block. Each block has its own LOCCTR.",
+    "ExplainCsect": "CSECT: starts a new control section. LOCCTR counts from 0 again.",
+    "ExplainExtDef": "EXTDEF: announces names in a D record for other control sections to use.",
+    "ExplainExtRef": "EXTREF: takes names defined in other control sections through an R record.",
+    "ExplainTableDirective": "A directive of OPTABLE: it takes no room and has no object code.",
+    "ExplainError": "Error: ",
+    "ExplainExpected": "Expected: ",
+    "ExpectOperation": "an operation or directive found in OPTABLE",
+    "ExpectRegister": "a register name A, X, L, B, S, T, F (SVC a number, SHIFTL and SHIFTR a register and a number)",
+    "ExpectFieldValue": "a value that fits the address field (format 3 0...4095, format 4 0...FFFFF)",
+    "ExpectReach": "a target address reached PC-relative (-2048...2047), base-relative (0...4095), direct (FFF or less) or in SIC form (7FFF or less)",
+    "ExpectDefinedName": "a name defined as the LABEL of some statement",
+    "ExpectUniqueLabel": "a LABEL defined only once",
+    "ExpectLiteral": "a literal of the form =C'...' or =X'...'",
+    "ExpectConstant": "a constant C'...' or X'...' with an even number of digits",
+    "ExpectWordValue": "a value between -8388608 and 16777215",
+    "ExpectOperand": "the operand of this operation or directive",
+    "ExpectFormat3": "an operation with a format 3 (+ cannot be used with formats 1 and 2)",
+    "ExpectLabel": "a LABEL that starts with a letter",
+    "ExpectEquLabel": "a LABEL in front of EQU",
+    "ExpectSic": "the SIC machine's operations and simple addressing (index ,X may be used)",
+    # the linking loader and the machine
+    "RecordFormatError": "Record format error: ",
+    "NoHeaderRecord": "There is no H record.",
+    "NoEndRecord": "There is no E record: ",
+    "DuplicateExternal": "An external symbol of the same name is used again. ",
+    "UndefinedExternal": "Undefined external symbol: ",
+    "MemoryOutOfRange": "Outside the memory: ",
+    "OutsideSection": "Record outside the length of its H record: ",
+    "FieldOverflow": "The modified value does not fit its field: ",
+    "EntryTaken": "Start address: ",
+    "MachineAddress": "address ",
+    "DivideByZero": "Division by zero: ",
+    "NotExecutable": "Instruction that cannot be executed: ",
+    "BadAddressing": "Invalid addressing mode: ",
+    "FloatOutOfRange": "Floating-point value out of range: ",
+    "DeviceReadFailed": "The device could not be read: ",
+    "DeviceWriteFailed": "The device could not be written: ",
+    "RunInterrupted": "The run was interrupted.",
+    "DeviceOutputLimit": "Device output reached 64 MB and stopped: ",
+    # files
+    "FileWriteFailed": "The file could not be saved: ",
+    "FileReadFailed": "The file could not be read: ",
+    "FileNotText": "Not a text file: ",
+    "FileTooLarge": "The file is too large: ",
+    "StaleObjectRemoved": "The earlier object program was removed: ",
+    "OpTableWrongSize": "The file OPTABLE.TAB is not 3960 bytes: ",
+    "ReasonNotFound": "no such file or folder",
+    "ReasonNoPermission": "permission denied",
+    "ReasonIsFolder": "is a folder",
+    "ReasonNotRegular": "not a regular file",
+    "ReasonNoSpace": "no space left on the disk",
+    "ReasonSizeLimit": "file size limit exceeded",
+    "ReasonReadOnlyDisk": "read-only file system",
+    "ReasonLinkLoop": "too many levels of symbolic links",
+    "ReasonNotFolder": "a part of the path is not a folder",
+    "ReasonIo": "input/output error",
+    "ReasonQuota": "disk quota exceeded",
+    "ReasonNameTooLong": "name too long",
+    "ReasonClosed": "the output was closed",
+    "ReasonNoReader": "no program reads it",
+    "ReasonChangedOnDisk": "another program changed the file after it was opened",
+    "CharNotInCodePage": "A character is not in code page 949: ",
+    "StepCreateTemp": "creating the temporary file",
+    "StepWrite": "writing",
+    "StepSync": "writing to disk",
+    "StepReplace": "replacing the file",
+    "LineWord": " (line)",
+    "ByteWord": " (byte)",
+    "SourceLimit": "a source is read up to 50 MB",
+    "InputLimit": "read up to 50 MB",
+    # the window
+    "SourceLinesPrefix": "== Source code, ",
+    "SourceLinesSuffix": " lines ==",
+    "CaptionSuffix": "  --  Assembler",
+    "AskSaveChangedText": "The file has changed. ",
+    "AskSaveQuestion": " Save the changes?",
+    "PageDirectory": " Directory ",
+    "ButtonPractice": "Practice",
+    "MenuFile": "&File",
+    "MenuNewFile": "&New file",
+    "MenuOpenFile": "&Open...",
+    "MenuSaveFile": "&Save",
+    "MenuSaveAsFile": "Save &As...",
+    "MenuPrintSetup": "Prin&ter setup...",
+    "MenuPrint": "&Print...",
+    "MenuExit": "E&xit",
+    "MenuEdit": "&Edit",
+    "MenuCut": "Cut",
+    "MenuCopy": "Copy",
+    "MenuPaste": "Paste",
+    "MenuDelete": "Delete",
+    "MenuSelectAll": "Select all",
+    "MenuFind": "&Search",
+    "MenuSearch": "&Find...",
+    "MenuSearchNext": "Find &next",
+    "MenuTools": "Tools",
+    "MenuMakeOpTab": "Make OPTABLE",
+    "MenuHelpMenu": "&Help",
+    "MenuHelp": "&About",
+    "StatusLine": "  Line:",
+    "StatusColumn": "  Col:",
+    "BrowserFilter": "All files (*.*)|*.*|Sic/Xe files (*.sic)|*.sic|Text files (*.txt)|*.txt",
+    "SaveDialogTitle": "Save",
+    "SaveDialogFilter": "SIC /XE FILE|*.sxe|Text files|*.txt|All files|*.*",
+    "OpEditorCaption": "Make OPCODE",
+    "OpEditorOpen": "Open file",
+    "OpEditorSave": "Save file",
+    "OpEditorTempOpen": "Open temp file",
+    "OpEditorTempSave": "Save temp file",
+    "AboutCaption": "About the assembler",
+    "AboutVersion": "Version: 1.0.2002 (first edition)",
+    "AboutOk": "OK",
+    "MenuMachine": "&Run",
+    "CharNotEditable": "A character the editor cannot show as it is: ",
+    "ChangedOnDiskText": "The file changed on disk. Overwrite what another program changed?",
+    "MenuReloadFile": "&Read again",
+    "ButtonOverwrite": "Overwrite",
+    "CellCut": "Text that did not fit a cell was cut at a character boundary. Cells cut: ",
+    "CellNul": "A cell cannot hold a NUL character",
+    "FindCaption": "Find",
+    "FindWhat": "Fi&nd what:",
+    "FindWholeWord": "Match &whole word only",
+    "FindMatchCase": "Match &case",
+    "FindDirection": "Direction",
+    "FindUp": "&Up",
+    "FindDown": "&Down",
+    "FindNext": "&Find next",
+    "FindCancel": "Cancel",
+    "FontGulim": None,
+    "FontDotum": None,
+    "UnknownError": "An unknown error occurred.",
+    "MenuNextError": "Next error",
+    "MenuPreviousError": "Previous error",
+    "Pass2Succeeded": "Pass 2 succeeded, object code length: ",
+    "NameDrive": "Drive",
+    "NameFolders": "Folders",
+    "NameFiles": "Files",
+    "NameFileType": "File type",
+    "NameBlankButton": "Blank button",
+    "MachineProgramHasErrors": "A program with assembly errors is not loaded. First error: ",
+    "MenuSearchPrevious": "Find &previous",
+    "FindNotFound": "Not found: ",
+    "AskReadAgainText": "Another program changed the file on disk. Read the file again?",
+    "NameOpEditorTools": "OPCODE tools",
+    "NameAboutPicture": "SIC/XE assembler picture",
+    "NameStatusPanel5": "Status panel 5",
+    "NameMachineStatus": "Run status",
+    "SpokenLineNumbers": "Line numbers %1 - %2, %3 lines in all",
+    "AskSaveEmptyText": "The editor is empty. Replace a file that has content with an empty file?",
+    "MenuLanguage": "&Language",
+    "LanguageKorean": None,
+    "LanguageEnglish": None,
 }
+
+
+def english(name, korean):
+    """The English form of a text: its entry in ENGLISH, or the Korean text where that is None."""
+    text = ENGLISH[name]
+    return korean if text is None else text
+
+
+def check():
+    """Every text named once, with an English form in ASCII, and no English form without a text."""
+    names = [name for name, _ in CORE_TEXTS + WINDOW_TEXTS + PAGE_TEXTS]
+    duplicates = sorted({name for name in names if names.count(name) > 1})
+    if duplicates:
+        raise SystemExit("texts named twice: " + ", ".join(duplicates))
+    missing = sorted(set(names) - set(ENGLISH))
+    if missing:
+        raise SystemExit("texts without an English form: " + ", ".join(missing))
+    extra = sorted(set(ENGLISH) - set(names))
+    if extra:
+        raise SystemExit("English forms without a Korean text: " + ", ".join(extra))
+    wide = sorted(name for name, text in ENGLISH.items() if text is not None and not text.isascii())
+    if wide:
+        raise SystemExit("English forms that are not ASCII: " + ", ".join(wide))
 
 
 def web_texts():
     """The texts of the browser edition as {"ko": {name: text}, "en": {name: text}}."""
-    korean = dict(CORE_TEXTS + WINDOW_TEXTS + PAGE_TEXTS)
-    missing = sorted(set(ENGLISH) - set(korean)) + [name for name, _ in PAGE_TEXTS if name not in ENGLISH]
-    if missing:
-        raise SystemExit("English forms without a Korean text, or page texts without English: " + ", ".join(missing))
-    return {"ko": {name: korean[name] for name in ENGLISH}, "en": dict(ENGLISH)}
+    texts = CORE_TEXTS + WINDOW_TEXTS + PAGE_TEXTS
+    return {"ko": dict(texts), "en": {name: english(name, korean) for name, korean in texts}}
+
 
 def escape(data: bytes) -> str:
     out = []
@@ -639,19 +979,30 @@ def escape(data: bytes) -> str:
     return text
 
 
-def header(lines_of_comment, includes, texts):
+def header(lines_of_comment, includes, texts, list_name):
     out = ["// Generated by tools/texts.py: " + lines_of_comment, "// clang-format off", "#pragma once"]
     out += [f"#include {name}" for name in includes]
     out += ["", "namespace Txt {"]
     for name, text in texts:
         out.append(f"// {text}")
-        out.append(f'inline constexpr std::string_view {name} = "{escape(text.encode("cp949"))}";')
+        out.append(f'inline constexpr Text {name}{{"{escape(text.encode("cp949"))}", '
+                   f'"{escape(english(name, text).encode("cp949"))}"}};')
+    out.append("")
+    out.append("// All of them, for what turns a text shown in one language into the other.")
+    out.append(f"inline constexpr const Text* {list_name}[] = {{")
+    out += [f"    &{name}," for name, _ in texts]
+    out.append("};")
     out.append("}  // namespace Txt")
     return "\n".join(out) + "\n"
 
 
+def cpp_string(text):
+    return text.replace(chr(92), chr(92) * 2).replace(chr(34), chr(92) + chr(34))
+
+
 def main():
     root = pathlib.Path(__file__).resolve().parent.parent
+    check()
     if len(sys.argv) == 3 and sys.argv[1] == "--web":
         # the browser edition's texts module, written where its build asks
         out = pathlib.Path(sys.argv[2])
@@ -659,21 +1010,20 @@ def main():
         out.write_text("// Generated by tools/texts.py --web; do not edit.\nexport default " +
                        json.dumps(web_texts(), ensure_ascii=False, indent=1) + ";\n", encoding="utf-8")
         return
-    names = [name for name, _ in CORE_TEXTS + WINDOW_TEXTS + PAGE_TEXTS]
-    duplicates = sorted({name for name in names if names.count(name) > 1})
-    if duplicates:
-        raise SystemExit("texts named twice: " + ", ".join(duplicates))
     (root / "workspace" / "Texts.h").write_text(
-        header("the core's texts the user reads, as code page 949 bytes.", ["<string_view>"], CORE_TEXTS),
+        header("the core's texts the user reads, in Korean as code page 949 bytes and in\n// English.",
+               ['"Language.h"'], CORE_TEXTS, "kCoreTexts"),
         encoding="utf-8")
     (root / "workbench" / "WindowTexts.h").write_text(
-        header("the window's captions, as code page 949 bytes; the core's texts come with them.",
-               ['"Texts.h"', "<string_view>"], WINDOW_TEXTS),
+        header("the window's captions, in Korean as code page 949 bytes and in English; the\n// core's texts come with them.",
+               ['"Texts.h"'], WINDOW_TEXTS, "kWindowTexts"),
         encoding="utf-8")
-    table = ["// Generated by tools/texts.py: each text constant and the UTF-8 text it must decode to.",
-             "// clang-format off"]
+    table = ["// Generated by tools/texts.py: each text constant, the UTF-8 text its Korean form must decode",
+             "// to, and its English form (nullptr: the Korean form in English too).", "// clang-format off"]
     for name, text in CORE_TEXTS + WINDOW_TEXTS:
-        table.append(f'{{"{name}", Txt::{name}, u8"{text.replace(chr(92), chr(92)*2).replace(chr(34), chr(92)+chr(34))}"}},')
+        same = ENGLISH[name] is None  # stays Korean in English too
+        english_form = "nullptr" if same else f'"{cpp_string(ENGLISH[name])}"'
+        table.append(f'{{"{name}", Txt::{name}, u8"{cpp_string(text)}", {english_form}}},')
     (root / "tests" / "workspace" / "TextsTable.inc").write_text("\n".join(table) + "\n", encoding="utf-8")
 
 

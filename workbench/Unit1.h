@@ -55,6 +55,12 @@ class TMainForm : public QMainWindow {
   void SetDialogs(QDialog* aboutDlg, QDialog* form3);
   /// OPTABLE.tab into OPtab again, and the grid with it (the editor dialog's "파일 저장").
   void ReloadOpTable();
+  /// Speaks `language` from now on (the language menu), and remembers it in the settings for the
+  /// next start: every caption, name and title the window and its dialogs show turns into that
+  /// language; the texts the passes and the machine already wrote stay until they run again.
+  void ChooseLanguage(Txt::Language language);
+  /// The language the settings remember (Korean when they hold none).
+  static Txt::Language RememberedLanguage();
 
   // Document state.
   QString FileName;
@@ -207,6 +213,8 @@ class TMainForm : public QMainWindow {
   static const std::vector<WindowAction>& Actions();
   void CreateActions();
   void CreateMenus();
+  /// "언어(&L)": one checked item per language, each named in itself.
+  void CreateLanguageMenu();
   void CreateToolBar();
   void CreateStatusBar();
   void CreatePanels();

@@ -130,6 +130,7 @@ void TMainForm::CreateMenus() {
                {MenuPlace::Assemble, Txt::MenuAssemble, "mAssemble"},
                {MenuPlace::Machine, Txt::MenuMachine, "mMachine"}, {MenuPlace::Help, Txt::MenuHelpMenu, nullptr}};
   for (const auto& [place, title, name] : menus) {
+    if (place == MenuPlace::Help) CreateLanguageMenu();
     QMenu* menu = MainMenu1->addMenu(FromCp949(title));
     if (name) menu->setObjectName(QLatin1String(name));
     for (const WindowAction& row : Actions()) {

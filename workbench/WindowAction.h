@@ -1,6 +1,8 @@
 #pragma once
 #include <string_view>
 
+#include "Language.h"
+
 class QAction;
 class QToolButton;
 class TMainForm;
@@ -19,7 +21,7 @@ struct WindowAction {
   /// A null item means the row is a tool button only.
   QAction* TMainForm::*item;
   const char* itemName;
-  std::string_view caption;
+  Txt::Text caption;
   int shortcut;
   MenuPlace menu;
   bool separatorBefore;
@@ -34,8 +36,8 @@ struct WindowAction {
   QToolButton* TMainForm::*button;
   int toolSlot;
   const char* buttonName;
-  std::string_view face;
-  std::string_view spoken;
+  Txt::Text face;
+  Txt::Text spoken;
   int icon;
   int buttonWidth;
   int gapBefore;

@@ -17,7 +17,8 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   PrepareWindowHeap();
   InstallFontSubstitutions();
-  InstallQtTranslations(app);
+  Txt::SetLanguage(TMainForm::RememberedLanguage());  // the language menu's choice, Korean at first
+  if (Txt::CurrentLanguage() == Txt::Language::Korean) InstallQtTranslations(app);
   QtPlatform platform;
   try {
     TMainForm MainForm(platform);  // runs the start-up; a missing OPTABLE.tab is reported before it shows

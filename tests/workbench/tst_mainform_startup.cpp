@@ -108,7 +108,8 @@ void MainFormStartUp::pagesAndCaptions() {
   QStringList menus;
   for (QAction* a : w.menuBar()->actions()) menus << a->text();
   QCOMPARE(menus, QStringList({Ui(Txt::MenuFile), Ui(Txt::MenuEdit), Ui(Txt::MenuFind), Ui(Txt::MenuTools),
-                               Ui(Txt::MenuAssemble), Ui(Txt::MenuMachine), Ui(Txt::MenuHelpMenu)}));
+                               Ui(Txt::MenuAssemble), Ui(Txt::MenuMachine), Ui(Txt::MenuLanguage),
+                               Ui(Txt::MenuHelpMenu)}));
   auto* machine = w.findChild<QMenu*>(QStringLiteral("mMachine"));
   QVERIFY(machine);
   QCOMPARE(machine->actions(), (QList<QAction*>{ui.mRun, ui.mStep, ui.mStop, ui.mReset}));

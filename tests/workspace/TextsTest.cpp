@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <iconv.h>
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -11,8 +12,9 @@ namespace {
 
 struct TextCase {
   const char* name;
-  std::string_view cp949;
-  const char8_t* utf8;
+  Txt::Text text;
+  const char8_t* utf8;     ///< the Korean form
+  const char* english;
 };
 
 const TextCase kTexts[] = {
@@ -37,8 +39,35 @@ std::string DecodeCp949(std::string_view in) {
 TEST(Texts, EveryTextDecodesFromCodePage949ToItsKoreanText) {
   for (const TextCase& t : kTexts) {
     std::string expected(reinterpret_cast<const char*>(t.utf8));
-    EXPECT_EQ(DecodeCp949(t.cp949), expected) << t.name;
+    EXPECT_EQ(DecodeCp949(t.text.korean), expected) << t.name;
   }
+}
+
+// A text reads as the language chosen when it is used, Korean unless English was chosen.
+TEST(Texts, EveryTextReadsInTheChosenLanguage) {
+  ASSERT_EQ(Txt::CurrentLanguage(), Txt::Language::Korean);
+  for (const TextCase& t : kTexts) EXPECT_EQ(std::string_view(t.text), t.text.korean) << t.name;
+  Txt::SetLanguage(Txt::Language::English);
+  for (const TextCase& t : kTexts) {
+    const std::string_view english = t.text;
+    if (!t.english) {  // the fonts' names, each language's own name
+      EXPECT_EQ(english, t.text.korean) << t.name;
+      continue;
+    }
+    EXPECT_EQ(english, std::string_view(t.english)) << t.name;
+    for (unsigned char c : english) EXPECT_LT(c, 0x80) << t.name;
+  }
+  Txt::SetLanguage(Txt::Language::Korean);
+}
+
+TEST(Texts, LanguagesByName) {
+  const struct {
+    const char* name;
+    std::optional<Txt::Language> language;
+  } cases[] = {{"ko", Txt::Language::Korean}, {"en", Txt::Language::English}, {"en_US.UTF-8", Txt::Language::English},
+               {"ko-KR", Txt::Language::Korean}, {"english", std::nullopt}, {"de", std::nullopt}, {"", std::nullopt},
+               {"e", std::nullopt}};
+  for (const auto& c : cases) EXPECT_EQ(Txt::LanguageNamed(c.name), c.language) << c.name;
 }
 
 }  // namespace

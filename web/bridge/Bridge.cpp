@@ -242,7 +242,7 @@ void Layout(Json& j, const Workspace& ws) {
   for (const ControlSection& s : ws.Layout.sections) {
     for (std::size_t n = 0; n < s.blocks.size(); ++n) {
       const ProgramBlock& b = s.blocks[n];
-      j.Open('[').Comma().Str(s.name).Comma().Str(b.name.empty() ? Txt::DefaultBlockName : b.name);
+      j.Open('[').Comma().Str(s.name).Comma().Str(b.name.empty() ? std::string(Txt::DefaultBlockName) : b.name);
       j.Comma().Utf8(std::to_string(n)).Comma().Utf8(Hex(laidOut ? b.address : s.start, 4));
       j.Comma().Utf8(Hex(laidOut ? b.Length() : programLength, 4)).Close(']');
     }
@@ -598,9 +598,17 @@ std::string MachineMemory(double address, double count) {
   return j.Utf8(hex).Take();
 }
 
+/// The language of the core's messages and titles from here on: "ko" or "en"; false for another.
+bool SetLanguage(const std::string& code) {
+  const auto language = Txt::LanguageNamed(code);
+  if (language) Txt::SetLanguage(*language);
+  return language.has_value();
+}
+
 }  // namespace
 
 EMSCRIPTEN_BINDINGS(sicxe) {
+  emscripten::function("setLanguage", &SetLanguage);
   emscripten::function("decodeSource", &DecodeSource);
   emscripten::function("encodeSource", &EncodeSourceText);
   emscripten::function("loadOpTable", &LoadOpTable);

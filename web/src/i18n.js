@@ -22,12 +22,13 @@ export function t(name) {
   return texts[language][name] ?? texts.ko[name] ?? name;
 }
 
-/// A text the core wrote (a title, a whole message) in the page's language: the core speaks
-/// Korean, and a text that is one of the named texts has its English form.
-const byKorean = new Map(Object.entries(texts.ko).map(([name, text]) => [text, name]));
+/// A text the core wrote (a title, a whole message) in the page's language: the core speaks the
+/// language it was last told, and a text that is one of the named texts, in either language, has
+/// its form in the other (pieces of a longer text, a blank or a letter, are not texts of their own).
+const byText = new Map([...Object.entries(texts.en), ...Object.entries(texts.ko)]
+  .filter(([, text]) => text.trim().length >= 2).map(([name, text]) => [text, name]));
 export function coreText(text) {
-  if (language === 'ko') return text;
-  const name = byKorean.get(text);
+  const name = byText.get(text);
   return name ? t(name) : text;
 }
 

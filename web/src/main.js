@@ -153,8 +153,25 @@ function selectMessage(item) {
 function followMessage(item) {
   if (!item || !item.dataset.line) return;
   selectMessage(item);
+  lastErrorShown = [...views.errors.children].indexOf(item);
   views.center.show('source');
   goToLine(editor, Number(item.dataset.line));
+}
+
+/// F8 and Shift+F8, as the window has them: the next (previous) error line from the one last
+/// shown, however it was reached, round from the other end; before any, the first (the last).
+let lastErrorShown = -1;
+function stepError(step) {
+  const items = [...views.errors.children];
+  const count = items.length;
+  const from = lastErrorShown >= 0 && lastErrorShown < count ? lastErrorShown : step > 0 ? -1 : count;
+  for (let k = 1; k <= count; ++k) {
+    const at = (((from + step * k) % count) + count) % count;
+    if (!items[at].dataset.line) continue;
+    views.bottom.show('debug');
+    followMessage(items[at]);
+    return;
+  }
 }
 
 // ---- the passes ------------------------------------------------------------------------------
@@ -182,6 +199,7 @@ function showProducts(p) {
   const items = p.messages.map((text, i) => message(text, lineOf.get(i), i));
   for (const e of p.errors.filter((e) => e.message < 0)) items.push(message(e.text, e.line, items.length));
   views.errors.replaceChildren(...items);
+  lastErrorShown = -1;  // the list holds this pass's errors now
   showErrors(editor, p.errors);
   if (p.errors.length) views.bottom.show('debug');
   listingSources = p.listingSources;
@@ -306,6 +324,13 @@ function wireFiles() {
     e.preventDefault();
     e.returnValue = t('LeaveUnsaved');
   });
+  // F8 wherever the focus is, the editor included
+  window.addEventListener('keydown', (e) => {
+    if (e.key !== 'F8' || e.ctrlKey || e.altKey) return;
+    e.preventDefault();
+    e.stopPropagation();
+    stepError(e.shiftKey ? -1 : 1);
+  }, { capture: true });
   window.addEventListener('keydown', (e) => {
     if ((e.ctrlKey && e.key.toLowerCase() === 'o') || (e.altKey && e.key.toLowerCase() === 's')) {
       e.preventDefault();
@@ -319,6 +344,8 @@ function wireFiles() {
 
 function applyLanguage(lang, remember) {
   setLanguage(lang, remember);
+  // the core's messages and titles too, from the next call on (the worker answers in order)
+  callCore('setLanguage', lang);
   $('language').value = lang;
   for (const grid of [views.symbols, views.optable, views.literals, views.modifications, views.blocks, views.sections,
     ...views.macro.grids])

@@ -33,6 +33,14 @@ export function nativeAssemble(source, encoding = 'utf-8') {
   }
 }
 
+/// sicasm's error messages for a source in a language ('ko' or 'en'): [{line, text}] in order.
+export function nativeMessages(source, lang) {
+  const run = spawnSync(join(binDir, 'sicasm'),
+    ['--lang', lang, '--optable', join(examplesDir, 'OPTABLE.tab'), source], { encoding: 'utf8' });
+  const name = source.replace(/[.*+?^${}()|[\]\\]/g, '\\$&');
+  return [...run.stderr.matchAll(new RegExp(`^${name}:(\\d+): (.*)$`, 'gm'))].map((m) => ({ line: Number(m[1]), text: m[2] }));
+}
+
 /// sicrun on an object program with device inputs ({F1: bytes}); the named output devices' bytes.
 export function nativeRun(objectText, inputs, outputs) {
   const dir = mkdtempSync(join(tmpdir(), 'sicxe-run-'));

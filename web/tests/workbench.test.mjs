@@ -8,7 +8,7 @@ import { tmpdir } from 'node:os';
 import { extname, join } from 'node:path';
 import { spawnSync } from 'node:child_process';
 import { binDir, launch, oneFileUrl, openWorkbench, webDir } from './browser.mjs';
-import { examplesDir, nativeAssemble, nativeRun } from './native.mjs';
+import { examplesDir, nativeAssemble, nativeMessages, nativeRun } from './native.mjs';
 
 let browser;
 before(async () => {
@@ -134,6 +134,32 @@ test('a double click or Enter on an error puts the caret on its source line', as
   await page.close();
 });
 
+test('F8 and Shift+F8 walk the error lines from the one last shown, round from the other end', async () => {
+  const page = await openWorkbench(browser.context);
+  await openExample(page, 'errors.sxe');
+  await assemble(page);
+  const native = nativeAssemble(join(examplesDir, 'errors.sxe')).errorLines;
+  assert.ok(native.length >= 3, 'errors.sxe reports several errors');
+  const caret = () => page.locator('#caretLine').textContent();
+  const press = async (key, line) => {
+    await page.keyboard.press(key);
+    await page.waitForFunction((l) => document.querySelector('#caretLine').textContent === `줄 : ${l}`, line);
+  };
+  await page.getByRole('textbox', { name: '소스 코드' }).click();
+  for (const line of native) await press('F8', line);
+  await press('F8', native[0]);  // round to the first
+  await press('Shift+F8', native[native.length - 1]);  // and back round to the last
+  await press('Shift+F8', native[native.length - 2]);
+  // from the error chosen in the list
+  const errors = page.getByRole('listbox', { name: '오류 목록' });
+  await errors.locator(`[data-line="${native[1]}"]`).first().dblclick();
+  await press('F8', native[2]);
+  assert.match(await caret(), /^줄 : /);
+  assert.equal(await page.evaluate(() => document.activeElement.getAttribute('aria-label')), '소스 코드');
+  assert.deepEqual(page.problems, []);
+  await page.close();
+});
+
 // ". 한글 주석 똠방각하 ·" in code page 949 (똠 only in the unified Hangul code), then a statement.
 const CP949_SOURCE = Buffer.from('2e20c7d1b1db20c1d6bcae208c63b9e6b0a2c7cf20a1a40d0a' +
   Buffer.from('PROG\tSTART\t0\r\n\tRSUB\r\n\tEND\tPROG\r\n').toString('hex'), 'hex');
@@ -191,6 +217,13 @@ test('English: the same pages, grids and buttons by their English names', async 
   await page.getByRole('tab', { name: 'Symbol table' }).click();
   await page.getByRole('grid', { name: 'Symbol table' }).getByRole('columnheader', { name: 'Address' }).waitFor();
   const errors = page.getByRole('listbox', { name: 'Errors' });
+  // the core speaks English too: each error as sicasm --lang en says it, and no Korean left
+  const shown = await errors.locator('[data-line]').evaluateAll((items) => items.map((i) => i.textContent));
+  const english = nativeMessages(join(examplesDir, 'errors.sxe'), 'en');
+  assert.ok(english.length > 0);
+  assert.equal(shown.length, english.length);
+  english.forEach(({ line, text: message }, i) => assert.ok(shown[i].includes(`${line}: ${message}`), `${shown[i]} / ${message}`));
+  assert.ok(!shown.some((s) => /[\uAC00-\uD7A3]/.test(s)), shown.join('\n'));
   const first = errors.locator('[data-line]').first();
   const line = Number(await first.getAttribute('data-line'));
   await first.dblclick();
