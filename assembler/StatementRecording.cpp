@@ -153,6 +153,9 @@ void BeginPass2Records(Workspace& ws) {
   StatementRecords& r = ws.Records;
   r.errors.clear();
   r.codes.clear();
+  // Every record's code pointed into the codes just emptied: a pass stopped part way (a step, a
+  // conversion error) must not leave the later records pointing past them.
+  for (StatementRecord& s : r.statements) ForgetPass2(s);
   r.IndexInterLines(ws.InterWindow.Count());
   r.current = -1;
 }

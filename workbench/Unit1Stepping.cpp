@@ -214,7 +214,8 @@ void TMainForm::ShowStep() {
     if (ws_.Layout.UsesBlocks()) where += " | " + std::string(Txt::StepBlock) + std::to_string(r->block);
     if (pass2 && r->decision.pc >= 0) where += " | PC " + Hex4(r->decision.pc);
     if (pass2 && r->decision.base >= 0) where += " | BASE " + Hex4(r->decision.base);
-    if (pass2 && !r->objectCode.empty()) where += " | " + std::string(Txt::StepObjectCode) + r->objectCode;
+    if (pass2 && r->HasObjectCode())
+      where.append(" | ").append(Txt::StepObjectCode).append(ws_.Records.ObjectCode(*r));
     state += T(where);
     MarkLine(EditWindow, r->line - 1);
     MarkLine(InterWindow, pass2 ? -1 : r->interLine);

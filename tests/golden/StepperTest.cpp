@@ -33,7 +33,7 @@ std::string Products(const Workspace& ws) {
       << " ErrorCount=" << ws.ErrorCount << " Pass1Ok=" << ws.Pass1Ok << " records=" << ws.Records.statements.size()
       << " errors=" << ws.Records.errors.size() << '\n';
   for (const StatementRecord& r : ws.Records.statements)
-    out << r.line << ' ' << r.interLine << ' ' << r.listingLine << ' ' << r.address << ' ' << r.objectCode << '\n';
+    out << r.line << ' ' << r.interLine << ' ' << r.listingLine << ' ' << r.address << ' ' << ws.Records.ObjectCode(r) << '\n';
   return out.str();
 }
 
@@ -119,10 +119,11 @@ TEST_P(Stepping, Pass2ShowsEachStatementsCodeAsItIsMade) {
     EXPECT_TRUE(IsPrefix(Lines(stepped.ObjectWindow), object)) << "moment " << pass2.Moment();
     ASSERT_GE(at.record, 0);
     const StatementRecord& r = stepped.Records.statements[static_cast<std::size_t>(at.record)];
-    if (!r.objectCode.empty()) {
+    if (r.HasObjectCode()) {
+      const std::string_view code = stepped.Records.ObjectCode(r);
       EXPECT_EQ(r.listingLine + 1, static_cast<std::int32_t>(stepped.ListWindow.Count())) << "line " << r.line;
-      ASSERT_GE(at.textCode.size(), r.objectCode.size());
-      EXPECT_EQ(at.textCode.substr(at.textCode.size() - r.objectCode.size()), r.objectCode) << "line " << r.line;
+      ASSERT_GE(at.textCode.size(), code.size());
+      EXPECT_EQ(std::string_view(at.textCode).substr(at.textCode.size() - code.size()), code) << "line " << r.line;
     }
     if (at.textCode.empty()) continue;
     const std::string head = "T" + std::string(6 - at.textStart.size(), '0') + at.textStart;

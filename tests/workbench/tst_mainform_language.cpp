@@ -68,7 +68,7 @@ void MainFormLanguage::menuSwitchesEveryCaption() {
     const char* what;
     QString shown, english;
   } english[] = {
-      {"menus", MenuTitles(w).join(QLatin1Char('|')), QStringLiteral("&File|&Edit|&Search|Tools|&Run|&Language|&Help")},
+      {"menus", MenuTitles(w).join(QLatin1Char('|')), QStringLiteral("&File|&Edit|&Search|Tools|&Assemble|&Run|&Language|&Help")},
       {"menu item", ui.mNewFile->text(), QStringLiteral("&New file")},
       {"tool button", ui.SpeedButton10->text(), QStringLiteral("Pass 1")},
       {"spoken button", ui.SpeedButton2->accessibleName(), QStringLiteral("Open")},

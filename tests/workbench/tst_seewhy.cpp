@@ -263,7 +263,7 @@ void SeeWhy::steppingToTheEndGivesTheWholePass() {
   Key(f, QKeyCombination(Qt::Key_F12));
   for (int i = 0; i < 1000 && !State(f).startsWith(Ui(Txt::StepFinished)); ++i) Key(f, QKeyCombination(Qt::Key_F12));
   QCOMPARE(products(), pass2);
-  QVERIFY(f.platform.shown.empty());
+  QVERIFY2(f.platform.shown.empty(), f.platform.shown.empty() ? "" : qPrintable(f.platform.shown.front().text));
 }
 
 void SeeWhy::editingEndsTheStepMode() {
