@@ -109,15 +109,17 @@ void CheckSourceLineSelected(MainFormWidgets& ui, int line) {
 }  // namespace
 
 void MainFormMacro::stepFillsTablesAndExpansion_data() {
-  QTest::addColumn<bool>("byMacroStep");  // else pass 1 alone, which runs the processor first
-  QTest::newRow("매크로") << true;
-  QTest::newRow("패스1 alone") << false;
+  QTest::addColumn<int>("how");  // pass 1 whole or step by step runs the processor first
+  QTest::newRow("매크로") << 0;
+  QTest::newRow("패스1 alone") << 1;
+  QTest::newRow("pass 1's first step (F11)") << 2;
 }
 
 // Fig. 4.1: RDBUFF's definition takes DEFTAB's rows 1 to 15 (prototype, 13 statements, MEND; the
 // comment lines are not stored), WRBUFF's rows 16 to 25; the last invocation is WRBUFF 05,EOF,THREE.
 void MainFormMacro::stepFillsTablesAndExpansion() {
-  QFETCH(bool, byMacroStep);
+  QFETCH(int, how);
+  const bool byMacroStep = how == 0;
   MainFormFixture f;
   MainFormWidgets& ui = f.ui();
   MacroWidgets macro(*f.form);
@@ -125,7 +127,10 @@ void MainFormMacro::stepFillsTablesAndExpansion() {
   QVERIFY(f.ShowActive());
   QVERIFY(Rows(macro.NAMTAB).isEmpty());
   QVERIFY(macro.ExpandedWindow->toPlainText().isEmpty());
-  QTest::mouseClick(byMacroStep ? macro.MacroButton : ui.SpeedButton10, Qt::LeftButton);
+  if (how == 2)
+    QTest::keyClick(f.form.get(), Qt::Key_F11);
+  else
+    QTest::mouseClick(byMacroStep ? macro.MacroButton : ui.SpeedButton10, Qt::LeftButton);
 
   QCOMPARE(Titles(macro.NAMTAB),
            QStringList({Ui(Txt::MacroTitleName), Ui(Txt::MacroTitleFirst), Ui(Txt::MacroTitleLast)}));
