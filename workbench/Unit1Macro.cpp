@@ -52,19 +52,21 @@ std::vector<QStringList> TableRows(const TextTable& table, bool numbered) {
 class LineActivation : public QObject {
  public:
   LineActivation(LineView* view, std::function<bool(int)> activate)
-      : QObject(view), view_(view), activate_(std::move(activate)) {
+      : QObject(view), view_(view), viewport_(view->viewport()), activate_(std::move(activate)) {
     view->installEventFilter(this);
-    view->viewport()->installEventFilter(this);
+    viewport_->installEventFilter(this);
   }
 
  protected:
+  // The view's own events reach here also while it is being destroyed: only the two events
+  // looked for may call into it, and the viewport is told by the pointer kept from the start.
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (watched == view_->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+    if (event->type() == QEvent::MouseButtonDblClick && watched == viewport_) {
       const int line = view_->lineAt(static_cast<QMouseEvent*>(event)->position().toPoint());
       view_->setPosition(view_->positionOfLine(line));
       return activate_(line);
     }
-    if (watched == view_ && event->type() == QEvent::KeyPress) {
+    if (event->type() == QEvent::KeyPress && watched == view_) {
       const int key = static_cast<QKeyEvent*>(event)->key();
       if (key == Qt::Key_Return || key == Qt::Key_Enter) return activate_(view_->caretLine());
     }
@@ -73,6 +75,7 @@ class LineActivation : public QObject {
 
  private:
   LineView* view_;
+  QObject* viewport_;
   std::function<bool(int)> activate_;
 };
 
