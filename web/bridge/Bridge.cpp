@@ -272,11 +272,27 @@ void MacroProducts(Json& j, const Workspace& ws) {
   j.Close(']');
 }
 
+/// What the worker was last handed of each big product. A product a pass left as it was (pass 2
+/// keeps pass 1's tables and intermediate text) crosses as null, and the worker hands on the one
+/// it kept: no conversion to a string of the page's for it.
+std::map<std::string, std::string, std::less<>>& Handed() {
+  static auto* handed = new std::map<std::string, std::string, std::less<>>;  // lives as long as the worker
+  return *handed;
+}
+
+/// text under key, or null when the worker has it already.
+val Changed(std::string_view key, std::string text) {
+  auto [at, added] = Handed().try_emplace(std::string(key));
+  if (!added && at->second == text) return val::null();
+  at->second = text;
+  return val(std::move(text));
+}
+
 /// A buffer as one text in UTF-8, its lines joined by LF, handed over as a string of its own: a
 /// box shows it whole, and a big text crosses far faster unescaped than inside a JSON text.
-val TextValue(const TextBuffer& buffer) {
+val TextValue(std::string_view key, const TextBuffer& buffer) {
   std::string text = buffer.Text("\n");
-  return val(IsAscii(text) ? text : Cp949ToUtf8Lenient(text));
+  return Changed(key, IsAscii(text) ? std::move(text) : Cp949ToUtf8Lenient(text));
 }
 
 /// Numbers, one for each line, as an Int32Array the worker hands on without copying.
@@ -285,7 +301,8 @@ val Int32s(const std::vector<std::int32_t>& numbers) {
 }
 
 /// Every product of the workspace after a pass, with the errors and their source lines: the small
-/// ones as one JSON text ("json"), the big texts and the listing's links beside it.
+/// ones as one JSON text ("json"), the tables of names as another ("tables"), the big texts and
+/// the listing's links beside them.
 val Products(const Workspace& ws, int pass, const ConversionError* stopped) {
   Json j;
   j.Open('{').Key("pass").Num(pass).Key("pass1Ok").Bool(ws.Pass1Ok).Key("errorCount").Num(ws.ErrorCount);
@@ -305,9 +322,6 @@ val Products(const Workspace& ws, int pass, const ConversionError* stopped) {
   j.Key("boxes").Open('[');
   for (const auto& [title, text] : ThePlatform().shown) j.Open('[').Comma().Str(title).Comma().Str(text).Close(']');
   j.Close(']');
-  Grid(j, "symbols", ws.SYMtab, ws.SymCount);
-  Grid(j, "literals", ws.LTtab, ws.LitCount);
-  Grid(j, "modifications", ws.MRtab, ws.ModCount);
   Layout(j, ws);
   MacroProducts(j, ws);
   Lines(j, "messages", ws.MessageWindow);
@@ -323,11 +337,18 @@ val Products(const Workspace& ws, int pass, const ConversionError* stopped) {
   }
   val products = val::object();
   products.set("json", j.Take());
-  products.set("locations", TextValue(ws.LocSpace));
-  products.set("intermediate", TextValue(ws.InterWindow));
-  products.set("listing", TextValue(ws.ListWindow));
-  products.set("object", TextValue(ws.ObjectWindow));
-  products.set("monitor", TextValue(ws.Memo2));
+  // the tables of names, as a JSON text of their own ({symbols, literals, modifications})
+  Json tables;
+  tables.Open('{');
+  Grid(tables, "symbols", ws.SYMtab, ws.SymCount);
+  Grid(tables, "literals", ws.LTtab, ws.LitCount);
+  Grid(tables, "modifications", ws.MRtab, ws.ModCount);
+  products.set("tables", Changed("tables", tables.Close('}').Take()));
+  products.set("locations", TextValue("locations", ws.LocSpace));
+  products.set("intermediate", TextValue("intermediate", ws.InterWindow));
+  products.set("listing", TextValue("listing", ws.ListWindow));
+  products.set("object", TextValue("object", ws.ObjectWindow));
+  products.set("monitor", TextValue("monitor", ws.Memo2));
   products.set("listingSources", Int32s(sourceOf));
   products.set("listingAddresses", Int32s(addressOf));
   return products;
