@@ -273,7 +273,7 @@ void MacroProducts(Json& j, const Workspace& ws) {
 }
 
 /// What the worker was last handed of each big product. A product a pass left as it was (pass 2
-/// keeps pass 1's tables and intermediate text) crosses as null, and the worker hands on the one
+/// keeps pass 1's locations and intermediate text) crosses as null, and the worker hands on the one
 /// it kept: no conversion to a string of the page's for it.
 std::map<std::string, std::string, std::less<>>& Handed() {
   static auto* handed = new std::map<std::string, std::string, std::less<>>;  // lives as long as the worker
@@ -322,6 +322,7 @@ val Products(const Workspace& ws, int pass, const ConversionError* stopped) {
   j.Key("boxes").Open('[');
   for (const auto& [title, text] : ThePlatform().shown) j.Open('[').Comma().Str(title).Comma().Str(text).Close(']');
   j.Close(']');
+  Grid(j, "modifications", ws.MRtab, ws.ModCount);
   Layout(j, ws);
   MacroProducts(j, ws);
   Lines(j, "messages", ws.MessageWindow);
@@ -337,12 +338,12 @@ val Products(const Workspace& ws, int pass, const ConversionError* stopped) {
   }
   val products = val::object();
   products.set("json", j.Take());
-  // the tables of names, as a JSON text of their own ({symbols, literals, modifications})
+  // the tables of names, as a JSON text of their own ({symbols, literals}): pass 2 leaves them
+  // as they were unless BASE gives register B its value
   Json tables;
   tables.Open('{');
   Grid(tables, "symbols", ws.SYMtab, ws.SymCount);
   Grid(tables, "literals", ws.LTtab, ws.LitCount);
-  Grid(tables, "modifications", ws.MRtab, ws.ModCount);
   products.set("tables", Changed("tables", tables.Close('}').Take()));
   products.set("locations", TextValue("locations", ws.LocSpace));
   products.set("intermediate", TextValue("intermediate", ws.InterWindow));
