@@ -53,11 +53,16 @@ fuzz: bootstrap
 # NODE_PATH when the node in use is not Debian's), then the page bundled around it.
 WEB ?= build-web
 WEB_ENV = NODE_PATH=/usr/share/nodejs
+# -O3: the passes about a fifth faster in WebAssembly than at -O2, and the core no larger; a tree
+# configured before with other flags is switched over.
+WEB_FLAGS = -O3 -DNDEBUG
 $(WEB)/wasm/build.ninja: | bootstrap
 	$(WEB_ENV) emcmake cmake -S . -B $(WEB)/wasm -G Ninja -DCMAKE_BUILD_TYPE=Release \
-	  "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" -DSICXE_GUI=OFF -DSICXE_BENCH=OFF
+	  "-DCMAKE_CXX_FLAGS_RELEASE=$(WEB_FLAGS)" -DSICXE_GUI=OFF -DSICXE_BENCH=OFF
 
 web: bootstrap $(WEB)/wasm/build.ninja
+	@grep -q '^CMAKE_CXX_FLAGS_RELEASE:[A-Z]*=$(WEB_FLAGS)$$' $(WEB)/wasm/CMakeCache.txt || \
+	  $(WEB_ENV) cmake -S . -B $(WEB)/wasm "-DCMAKE_CXX_FLAGS_RELEASE=$(WEB_FLAGS)" >/dev/null
 	$(WEB_ENV) cmake --build $(WEB)/wasm --target sicxe-core -j $(JOBS)
 	python3 tools/texts.py --web $(WEB)/gen/texts.js
 	cd web && node build.mjs ../$(WEB) ../$(WEB)/wasm/web/sicxe-core.js ../$(WEB)/gen/texts.js ../examples

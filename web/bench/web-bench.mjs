@@ -24,12 +24,32 @@ function nativeSeconds() {
   return best;
 }
 
+/// Both passes through the buttons; resolves when the page has shown the second.
+async function bothPasses(page, onEach = () => {}) {
+  for (const name of ['패스1', '패스2']) {
+    const shown = await page.evaluate(() => Number(document.body.dataset.passes || 0));
+    await page.getByRole('button', { name }).click();
+    await page.waitForFunction((n) => Number(document.body.dataset.passes || 0) > n, shown, { timeout: 120000 });
+    await onEach();
+  }
+}
+
+/// Opens a file in the page and waits until the editor holds its lines.
+async function open(page, file, count) {
+  await page.locator('#openFile').setInputFiles(file);
+  await page.waitForFunction((n) => window.sicxe.text('소스 코드').split('\n').length >= n, count);
+}
+
 async function pageSeconds(browser) {
   const page = await openWorkbench(browser.context);
-  await page.locator('#openFile').setInputFiles(source);
-  await page.waitForFunction((n) => window.sicxe.text('소스 코드').split('\n').length >= n, lines);
   let best = { core: Infinity };
   for (let i = 0; i < RUNS; ++i) {
+    // The worker sends a product only when it changed since the last pass: every timed run
+    // follows both passes of another program, so nothing of the big one is kept from before.
+    const other = join('..', 'examples', 'copy.sxe');
+    await open(page, other, readFileSync(other, 'latin1').split('\n').length - 1);
+    await bothPasses(page);
+    await open(page, source, lines);
     // the longest the page's thread went without running a timer of 10 ms, during both passes
     await page.evaluate(() => {
       window.benchGap = 0;
@@ -41,14 +61,11 @@ async function pageSeconds(browser) {
       }, 10);
     });
     const run = { core: 0, shown: 0 };
-    for (const name of ['패스1', '패스2']) {
-      const shown = await page.evaluate(() => Number(document.body.dataset.passes || 0));
-      await page.getByRole('button', { name }).click();
-      await page.waitForFunction((n) => Number(document.body.dataset.passes || 0) > n, shown, { timeout: 120000 });
+    await bothPasses(page, async () => {
       const t = await page.evaluate(() => window.sicxe.timings);
       run.core += t.core / 1000;
       run.shown += t.shown / 1000;
-    }
+    });
     run.gap = await page.evaluate(() => (clearInterval(window.benchTimer), window.benchGap));
     if ((await page.evaluate(() => document.querySelectorAll('[data-line]').length)) !== 0) throw new Error('errors');
     if (run.core < best.core) best = run;

@@ -112,8 +112,7 @@ void Lines(Json& j, std::string_view key, const TextBuffer& buffer) {
   j.Close(']');
 }
 
-/// A buffer as one text, its lines joined by LF: a box shows it whole, and one long string
-/// crosses to the page far faster than a string a line.
+/// A buffer as one text, its lines joined by LF: a box shows it whole.
 void Text(Json& j, std::string_view key, const TextBuffer& buffer) { j.Key(key).Str(buffer.Text("\n")); }
 
 /// A grid as the window shows it: the titles of row 0 and the rows below that hold anything.
@@ -273,8 +272,38 @@ void MacroProducts(Json& j, const Workspace& ws) {
   j.Close(']');
 }
 
-/// Every product of the workspace after a pass, with the errors and their source lines.
-std::string Products(const Workspace& ws, int pass, const ConversionError* stopped) {
+/// What the worker was last handed of each big product. A product a pass left as it was (pass 2
+/// keeps pass 1's locations and intermediate text) crosses as null, and the worker hands on the one
+/// it kept: no conversion to a string of the page's for it.
+std::map<std::string, std::string, std::less<>>& Handed() {
+  static auto* handed = new std::map<std::string, std::string, std::less<>>;  // lives as long as the worker
+  return *handed;
+}
+
+/// text under key, or null when the worker has it already.
+val Changed(std::string_view key, std::string text) {
+  auto [at, added] = Handed().try_emplace(std::string(key));
+  if (!added && at->second == text) return val::null();
+  at->second = text;
+  return val(std::move(text));
+}
+
+/// A buffer as one text in UTF-8, its lines joined by LF, handed over as a string of its own: a
+/// box shows it whole, and a big text crosses far faster unescaped than inside a JSON text.
+val TextValue(std::string_view key, const TextBuffer& buffer) {
+  std::string text = buffer.Text("\n");
+  return Changed(key, IsAscii(text) ? std::move(text) : Cp949ToUtf8Lenient(text));
+}
+
+/// Numbers, one for each line, as an Int32Array the worker hands on without copying.
+val Int32s(const std::vector<std::int32_t>& numbers) {
+  return val(emscripten::typed_memory_view(numbers.size(), numbers.data())).call<val>("slice");
+}
+
+/// Every product of the workspace after a pass, with the errors and their source lines: the small
+/// ones as one JSON text ("json"), the tables of names as another ("tables"), the big texts and
+/// the listing's links beside them.
+val Products(const Workspace& ws, int pass, const ConversionError* stopped) {
   Json j;
   j.Open('{').Key("pass").Num(pass).Key("pass1Ok").Bool(ws.Pass1Ok).Key("errorCount").Num(ws.ErrorCount);
   j.Key("programLength").Str(ws.ProgLength);
@@ -293,36 +322,41 @@ std::string Products(const Workspace& ws, int pass, const ConversionError* stopp
   j.Key("boxes").Open('[');
   for (const auto& [title, text] : ThePlatform().shown) j.Open('[').Comma().Str(title).Comma().Str(text).Close(']');
   j.Close(']');
-  Grid(j, "symbols", ws.SYMtab, ws.SymCount);
-  Grid(j, "literals", ws.LTtab, ws.LitCount);
   Grid(j, "modifications", ws.MRtab, ws.ModCount);
   Layout(j, ws);
   MacroProducts(j, ws);
-  Text(j, "locations", ws.LocSpace);
-  Text(j, "intermediate", ws.InterWindow);
-  Text(j, "listing", ws.ListWindow);
-  Text(j, "object", ws.ObjectWindow);
   Lines(j, "messages", ws.MessageWindow);
-  Text(j, "monitor", ws.Memo2);
+  j.Close('}');
   // For each listing line, the source line it lists and the address of its object code (-1: none),
   // from the statement records: the listing's links to the source and the machine's breakpoints.
-  std::vector<long long> sourceOf(ws.ListWindow.Count(), 0), addressOf(ws.ListWindow.Count(), -1);
+  std::vector<std::int32_t> sourceOf(ws.ListWindow.Count(), 0), addressOf(ws.ListWindow.Count(), -1);
   for (const StatementRecord& r : ws.Records.statements) {
     if (r.listingLine < 0 || static_cast<std::size_t>(r.listingLine) >= sourceOf.size()) continue;
-    sourceOf[static_cast<std::size_t>(r.listingLine)] = r.line;
-    if (r.HasObjectCode() && r.address >= 0) addressOf[static_cast<std::size_t>(r.listingLine)] = r.address;
+    sourceOf[static_cast<std::size_t>(r.listingLine)] = static_cast<std::int32_t>(r.line);
+    if (r.HasObjectCode() && r.address >= 0)
+      addressOf[static_cast<std::size_t>(r.listingLine)] = static_cast<std::int32_t>(r.address);
   }
-  j.Key("listingSources").Open('[');
-  for (long long line : sourceOf) j.Comma().Num(line);
-  j.Close(']').Key("listingAddresses").Open('[');
-  for (long long address : addressOf) j.Comma().Num(address);
-  j.Close(']');
-  j.Close('}');
-  return j.Take();
+  val products = val::object();
+  products.set("json", j.Take());
+  // the tables of names, as a JSON text of their own ({symbols, literals}): pass 2 leaves them
+  // as they were unless BASE gives register B its value
+  Json tables;
+  tables.Open('{');
+  Grid(tables, "symbols", ws.SYMtab, ws.SymCount);
+  Grid(tables, "literals", ws.LTtab, ws.LitCount);
+  products.set("tables", Changed("tables", tables.Close('}').Take()));
+  products.set("locations", TextValue("locations", ws.LocSpace));
+  products.set("intermediate", TextValue("intermediate", ws.InterWindow));
+  products.set("listing", TextValue("listing", ws.ListWindow));
+  products.set("object", TextValue("object", ws.ObjectWindow));
+  products.set("monitor", TextValue("monitor", ws.Memo2));
+  products.set("listingSources", Int32s(sourceOf));
+  products.set("listingAddresses", Int32s(addressOf));
+  return products;
 }
 
 template <typename Pass>
-std::string RunPass(int pass, Pass run) {
+val RunPass(int pass, Pass run) {
   Workspace& ws = TheWorkspace();
   ThePlatform().shown.clear();
   try {
@@ -430,7 +464,7 @@ std::string LoadOpTable(std::string image) {
 /// Pass 1, or the macro step (pass 0) alone, over the editor's text (UTF-8; the page hands it as
 /// bytes, which cross without a conversion). A character the code page cannot hold is reported as
 /// an error of its line, as the window does, and no pass runs.
-std::string SourcePass(std::string utf8, int pass, void (*run)(Workspace&)) {
+val SourcePass(std::string utf8, int pass, void (*run)(Workspace&)) {
   Workspace& ws = TheWorkspace();
   std::string cp949;
   std::size_t bad = 0;
@@ -441,7 +475,9 @@ std::string SourcePass(std::string utf8, int pass, void (*run)(Workspace&)) {
     j.Open('{').Key("pass").Num(pass).Key("pass1Ok").Bool(false).Key("unencodable").Open('{');
     j.Key("line").Num(static_cast<long long>(at.line));
     j.Key("text").Str(std::string(Txt::CharNotInCodePage) + DescribeUnencodable(u)).Close('}').Close('}');
-    return j.Take();
+    val products = val::object();
+    products.set("json", j.Take());
+    return products;
   }
   // Pass 1 reads the editor's lines; a last line ending the text adds no empty line in the window.
   ws.EditWindow.SetText(cp949);
@@ -449,10 +485,10 @@ std::string SourcePass(std::string utf8, int pass, void (*run)(Workspace&)) {
   return RunPass(pass, run);
 }
 
-std::string Pass1(std::string utf8) { return SourcePass(std::move(utf8), 1, AssemblePass1); }
-std::string Macros(std::string utf8) { return SourcePass(std::move(utf8), 0, AssembleMacros); }
+val Pass1(std::string utf8) { return SourcePass(std::move(utf8), 1, AssemblePass1); }
+val Macros(std::string utf8) { return SourcePass(std::move(utf8), 0, AssembleMacros); }
 
-std::string Pass2() { return RunPass(2, AssemblePass2); }
+val Pass2() { return RunPass(2, AssemblePass2); }
 
 // ---- the machine ----------------------------------------------------------------------------
 
@@ -616,7 +652,7 @@ EMSCRIPTEN_BINDINGS(sicxe) {
   emscripten::function("pass1", &Pass1);
   emscripten::function("pass2", &Pass2);
   emscripten::function("machineLoad", &MachineLoad);
-    emscripten::function("machineRun", &MachineRun);
+  emscripten::function("machineRun", &MachineRun);
   emscripten::function("machineState", &MachineState_);
   emscripten::function("setBreakpoint", &SetBreakpoint);
   emscripten::function("setDeviceInput", &SetDeviceInput);

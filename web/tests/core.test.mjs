@@ -5,6 +5,7 @@ import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { createRequire } from 'node:module';
 import { join } from 'node:path';
+import { readFileSync } from 'node:fs';
 import { webDir } from './browser.mjs';
 
 const createSicxeCore = createRequire(import.meta.url)(join(webDir, 'wasm/web/sicxe-core.js'));
@@ -52,4 +53,31 @@ test('line ends come back as the file had them', async (t) => {
       assert.equal(Buffer.from(saved.bytes).toString(), bytes);
     });
   }
+});
+
+test('a pass sends again only the products it changed, and every product a new program changes', async () => {
+  const core = await createSicxeCore();
+  const source = (name) => new Uint8Array(readFileSync(join(import.meta.dirname, '..', '..', 'examples', name)));
+  const first = core.pass1(source('copy.sxe'));
+  assert.equal(typeof first.tables, 'string');
+  assert.match(first.intermediate, /COPY/);
+  // pass 2 leaves pass 1's locations and intermediate text as they were
+  const second = core.pass2();
+  assert.equal(second.locations, null);
+  assert.equal(second.intermediate, null);
+  assert.match(second.listing, /COPY/);
+  assert.match(second.object, /^HCOPY/);
+  // (BASE gives register B its value in pass 2: the symbols come again)
+  assert.match(second.tables, /\["B","3","0033",""\]/);
+  // the same pass again changes nothing
+  const again = core.pass2();
+  for (const key of ['tables', 'locations', 'intermediate', 'listing', 'object', 'monitor']) assert.equal(again[key], null, key);
+  assert.equal(again.listingSources.length, second.listingSources.length);
+  // another program: its own tables and texts, none taken for the last program's
+  const other = core.pass1(source('sumtab.sxe'));
+  assert.notEqual(other.tables, null);
+  assert.notEqual(JSON.parse(other.tables).symbols.rows.length, 0);
+  assert.notDeepEqual(JSON.parse(other.tables).symbols, JSON.parse(first.tables).symbols);
+  assert.notEqual(other.intermediate, null);
+  assert.doesNotMatch(other.intermediate, /COPY/);
 });
