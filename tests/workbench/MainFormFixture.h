@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
+#include <QTextBlock>
 #include <QTest>
 #include <memory>
 #include <string_view>
@@ -36,6 +37,17 @@ inline QString BoxText(const QWidget* box) {
 }
 
 /// A sample source of the project (examples/NAME).
+/// The editor's page in front, the given source line (from 1) selected whole, the editor focused.
+inline void CheckSourceLineSelected(MainFormWidgets& ui, int line) {
+  QCOMPARE(ui.PageControl2->currentWidget(), ui.TabSheet4);
+  const QTextCursor cursor = ui.EditWindow->textCursor();
+  QCOMPARE(cursor.blockNumber() + 1, line);
+  QCOMPARE(cursor.selectedText(), ui.EditWindow->document()->findBlockByNumber(line - 1).text());
+  const QRect rect = ui.EditWindow->cursorRect();
+  QVERIFY(rect.top() >= 0 && rect.bottom() <= ui.EditWindow->viewport()->height());
+  QVERIFY(ui.EditWindow->hasFocus());
+}
+
 inline QString Example(const char* name) { return QStringLiteral(SICXE_SOURCE_DIR "/examples/") + QLatin1String(name); }
 
 /// The sample operation table of the project into a folder.

@@ -60,16 +60,6 @@ QPoint CentreOfLine(QPlainTextEdit* box, int line) {
   return QPoint(rect.left() + 10, rect.center().y());
 }
 
-/// The editor's page in front, the given source line (from 1) selected whole, the editor focused.
-void CheckSourceLineSelected(MainFormWidgets& ui, int line) {
-  QCOMPARE(ui.PageControl2->currentWidget(), ui.TabSheet4);
-  const QTextCursor cursor = ui.EditWindow->textCursor();
-  QCOMPARE(cursor.blockNumber() + 1, line);
-  QCOMPARE(cursor.selectedText(), ui.EditWindow->document()->findBlockByNumber(line - 1).text());
-  const QRect rect = ui.EditWindow->cursorRect();
-  QVERIFY(rect.top() >= 0 && rect.bottom() <= ui.EditWindow->viewport()->height());
-  QVERIFY(ui.EditWindow->hasFocus());
-}
 
 }  // namespace
 

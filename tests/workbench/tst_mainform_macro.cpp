@@ -43,11 +43,6 @@ struct MacroWidgets {
   LineView* ExpandedWindow;
 };
 
-void Open(MainFormFixture& f, const QString& path) {
-  f.platform.openNames = {path};
-  f.ui().mOpenFile->trigger();
-}
-
 /// Every row of a grid, its cells joined by "|".
 QStringList Rows(const QTableView* grid) {
   QStringList rows;
@@ -98,13 +93,6 @@ QPoint CentreOfLine(LineView* view, int line) {
   return QPoint(rect.left() + 10, rect.center().y());
 }
 
-/// The editor's page in front with the given source line (from 1) selected.
-void CheckSourceLineSelected(MainFormWidgets& ui, int line) {
-  QCOMPARE(ui.PageControl2->currentWidget(), ui.TabSheet4);
-  const QTextCursor cursor = ui.EditWindow->textCursor();
-  QCOMPARE(cursor.blockNumber() + 1, line);
-  QCOMPARE(cursor.selectedText(), ui.EditWindow->document()->findBlockByNumber(line - 1).text());
-}
 
 }  // namespace
 
@@ -123,7 +111,7 @@ void MainFormMacro::stepFillsTablesAndExpansion() {
   MainFormFixture f;
   MainFormWidgets& ui = f.ui();
   MacroWidgets macro(*f.form);
-  Open(f, Figure("fig4_1.sxe"));
+  f.Open(Figure("fig4_1.sxe"));
   QVERIFY(f.ShowActive());
   QVERIFY(Rows(macro.NAMTAB).isEmpty());
   QVERIFY(macro.ExpandedWindow->toPlainText().isEmpty());
@@ -201,7 +189,7 @@ void MainFormMacro::errorLineLeadsToItsLine() {
   MainFormWidgets& ui = f.ui();
   MacroWidgets macro(*f.form);
   QVERIFY(WriteBytes(f.Path("stray.sxe"), source.toLatin1()));
-  Open(f, f.Path("stray.sxe"));
+  f.Open(f.Path("stray.sxe"));
   QVERIFY(f.ShowActive());
   QTest::mouseClick(macro.MacroButton, Qt::LeftButton);
   QCOMPARE(ui.PageControl3->currentWidget(), ui.TabSheet3);  // the errors come to the front
@@ -231,7 +219,7 @@ void MainFormMacro::expandedLineLeadsToItsInvocation() {
   MainFormFixture f;
   MainFormWidgets& ui = f.ui();
   MacroWidgets macro(*f.form);
-  Open(f, Figure("fig4_1.sxe"));
+  f.Open(Figure("fig4_1.sxe"));
   QVERIFY(f.ShowActive());
   QTest::mouseClick(macro.MacroButton, Qt::LeftButton);
   const int invocation =
@@ -263,7 +251,7 @@ void MainFormMacro::listingNamesTheInvocationOfGeneratedLines() {
   const QString source =
       QStringLiteral("P START 1000\nM MACRO &A\n LDA &A\n STA &A\n MEND\n LDX #1\n M VAL\nVAL WORD 5\n END P\n");
   QVERIFY(WriteBytes(f.Path("m.sxe"), source.toLatin1()));
-  Open(f, f.Path("m.sxe"));
+  f.Open(f.Path("m.sxe"));
   QVERIFY(f.ShowActive());
   QTest::mouseClick(ui.SpeedButton10, Qt::LeftButton);
   QTest::mouseClick(ui.SpeedButton9, Qt::LeftButton);
