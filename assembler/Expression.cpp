@@ -247,13 +247,18 @@ class Parser {
         for (int k = 0; k < t.count * sign; ++k) out.externals.push_back({std::string(t.external), sign});
         continue;
       }
-      if (t.count != 1 || out.relative) {
+      if ((t.count != 1 && t.count != -1) || out.relative) {
         Fail(ExprError::NotRelocatable);
         return;
       }
       out.relative = true;
       out.base = t.base;
+      out.relativeSign = t.count;
+      out.relativeAt = out.externals.size();
     }
+    // A subtracted address is only completed by the loader beside other sections' names
+    // (LISTB-LISTA): alone it is no address at all.
+    if (out.relative && out.relativeSign < 0 && out.externals.empty()) Fail(ExprError::NotRelocatable);
   }
 
   std::string_view text_;

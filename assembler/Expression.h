@@ -38,6 +38,8 @@ struct ExprValue {
   std::int64_t value = 0;
   bool relative = false;  ///< one relative term is left: the value moves with `base`
   int base = 0;
+  int relativeSign = 1;         ///< -1: the relative term is subtracted (only beside external names)
+  std::size_t relativeAt = 0;   ///< how many external names were written before the relative term
   std::vector<ExternalTerm> externals;  ///< in the order they were written
 
   bool IsAbsolute() const { return !relative && externals.empty(); }

@@ -41,10 +41,10 @@ bool IsPlainName(std::string_view text) {
 
 NameValue WorkspaceNames::Find(std::string_view name) const {
   const int row = FindSymbol(ws_, name);
-  if (row == 0) {
-    if (ws_.Layout.Current().IsReferenced(name)) return {NameValue::External, 0, 0};
-    return {};
-  }
+  // A register's name that EXTREF declares is the other section's name, as a label of that name
+  // would be this section's.
+  if ((row == 0 || row < kFirstLabelRow) && ws_.Layout.Current().IsReferenced(name)) return {NameValue::External, 0, 0};
+  if (row == 0) return {};
   const std::int64_t value = Hex(ws_.SYMtab.Cell(1, row));
   if (IsAbsoluteSymbol(ws_, row)) return {NameValue::Absolute, value, 0};
   const int base = stage_ == NameStage::Pass1 ? RowBlock(ws_.SYMtab.Cell(kFlagColumn, row)) : 0;

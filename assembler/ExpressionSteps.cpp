@@ -6,6 +6,7 @@
 #include "ExpressionNames.h"
 #include "HexText.h"
 #include "Lookups.h"
+#include "ObjectRecords.h"
 #include "OperandLexer.h"
 #include "SymbolValues.h"
 #include "Texts.h"
@@ -116,14 +117,25 @@ bool ByteNumber(Workspace& ws, bool pass2, std::string& code) {
   return true;
 }
 
+bool NameRelativeTerm(const Workspace& ws, ExprValue& value) {
+  if (!value.relative || value.externals.empty()) return true;
+  const ControlSection& section = ws.Layout.Current();
+  if (section.start != 0 || section.name.empty()) return value.relativeSign > 0;
+  const ExternalTerm own{section.name.substr(0, kRecordNameColumns), value.relativeSign};
+  value.externals.insert(value.externals.begin() + static_cast<std::ptrdiff_t>(value.relativeAt), own);
+  value.relative = false;
+  return true;
+}
+
 bool WordExpression(Workspace& ws, std::string& code) {
   const std::string operand = CompactOperand(ws.CurOperand);
-  const ExprResult r = EvaluateOperand(ws, operand, NameStage::Pass2);
+  ExprResult r = EvaluateOperand(ws, operand, NameStage::Pass2);
   if (r.error == ExprError::Syntax) TextToInt(ws.CurOperand);  // no expression: the conversion error as before
   if (!r.Ok()) {
     ReportExpressionError(ws, r, operand, Txt::Undefined);
     return false;
   }
+  if (!NameRelativeTerm(ws, r.value)) return Fail(ws, Txt::NotRelocatable, operand);
   if (r.value.value < kWordMin || r.value.value > kWordMax) return Fail(ws, Txt::WordOutOfRange, operand);
   code = Word(r.value.value);
   // The whole word (six half-bytes) moves with the program, or takes the other sections' names.

@@ -35,6 +35,14 @@ bool ByteNumber(Workspace& ws, bool pass2, std::string& code);
 /// that is no expression at all throws ConversionError as before.
 bool WordExpression(Workspace& ws, std::string& code);
 
+/// A value that leans on other sections' names and also keeps one of this section's addresses
+/// (ENDA-LISTA+LISTC, LISTB-LISTA): the address's term joins the names as this section's own name,
+/// signed and where it was written (+ENDA -LISTA +PROGC), for the loader holds the section's
+/// name at its load address. Only a section that starts at 0 and has a name can be named so; any
+/// other keeps `relative` (its row without a name moves by the distance from its start), and
+/// false means the term is subtracted and no row can say it.
+bool NameRelativeTerm(const Workspace& ws, ExprValue& value);
+
 /// Enters a literal that is no C'..'/X'..' constant: =* (the location, one word; each location
 /// its own literal) or =number / =expression (absolute, one word). False when the operand is none
 /// of these, or after an error line (`reported` tells which).

@@ -12,14 +12,13 @@ std::string RecordAddress(std::string_view address) {
 
 namespace {
 
-constexpr std::size_t kNameColumns = 6;
 constexpr std::size_t kDefinesPerRecord = 6;  // 12 columns each, columns 2 to 73
 constexpr std::size_t kRefersPerRecord = 12;  // 6 columns each
 
 // A name in the six columns every record gives it: cut to six, padded with spaces.
 void AppendName(std::string& line, std::string_view name) {
-  line.append(name.substr(0, kNameColumns));
-  if (name.size() < kNameColumns) line.append(kNameColumns - name.size(), ' ');
+  line.append(name.substr(0, kRecordNameColumns));
+  if (name.size() < kRecordNameColumns) line.append(kRecordNameColumns - name.size(), ' ');
 }
 
 }  // namespace

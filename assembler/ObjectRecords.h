@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -8,6 +9,9 @@ struct Workspace;
 // The object program's records, one line each in ObjectWindow.
 // Address fields are six digits, zero-padded on the left, so no column moves for programs that
 // reach past FFFF.
+
+/// The columns an H, D, R or M record gives a name.
+inline constexpr std::size_t kRecordNameColumns = 6;
 
 /// Six-digit record address field: "00" + a four-digit address, "0" + a five-digit one.
 std::string RecordAddress(std::string_view address);

@@ -60,7 +60,8 @@ void ResolvePlain(const Workspace& ws, Operand& o, const std::string* difference
   } else if (difference) {
     o.kind = Kind::Number;
     o.number = HexValue(*difference);
-  } else if (const int symbol = FindSymbol(ws, text); symbol != 0) {
+  } else if (const int symbol = FindSymbol(ws, text);
+             symbol >= kFirstLabelRow || (symbol != 0 && !ws.Layout.Current().IsReferenced(text))) {
     o.address = HexValue(ws.SYMtab.Cell(1, symbol));
     o.number = o.address;
     o.kind = IsAbsoluteSymbol(ws, symbol) ? Kind::Absolute : Kind::Relative;
@@ -86,13 +87,17 @@ void ResolvePlain(const Workspace& ws, Operand& o, const std::string* difference
 
 // An expression operand; false after an error line.
 bool ResolveExpression(Workspace& ws, Operand& o) {
-  const ExprResult r = EvaluateOperand(ws, o.target, NameStage::Pass2);
+  ExprResult r = EvaluateOperand(ws, o.target, NameStage::Pass2);
   if (r.error == ExprError::Undefined) {
     ReportError(ws, r.subject + std::string(Txt::Undefined));
     return false;
   }
   if (!r.Ok()) {
     ReportExpressionError(ws, r, o.target, Txt::Undefined);
+    return false;
+  }
+  if (!NameRelativeTerm(ws, r.value)) {
+    ReportError(ws, Txt::NotRelocatable, o.target);
     return false;
   }
   const ExprValue& v = r.value;

@@ -11,6 +11,7 @@
 #include "HexText.h"
 #include "Lookups.h"
 #include "Machine.h"
+#include "ObjectRecords.h"
 #include "OperandLexer.h"
 #include "Pass1Layout.h"
 #include "SymbolValues.h"
@@ -19,7 +20,6 @@
 
 namespace {
 
-constexpr std::size_t kExternalNameMax = 6;    // the columns a D or R record gives a name
 
 std::uint32_t Hex(std::string_view text) {
   std::uint32_t v;
@@ -81,7 +81,8 @@ bool ExternalNames(Workspace& ws, void (ControlSection::*add)(const std::string&
   for (;;) {
     const std::size_t comma = list.find(',', from);
     const std::string name = list.substr(from, comma == std::string::npos ? std::string::npos : comma - from);
-    if (!IsPlainName(name) || name.size() > kExternalNameMax) return Abandon(ws, Txt::BadExternalName, name);
+    if (!IsPlainName(name)) return Abandon(ws, Txt::BadExternalName, name);
+    if (name.size() > kRecordNameColumns) return Abandon(ws, Txt::ExternalNameTooLong, name);
     if (!CheckExternalName(ws, name)) return false;
     (ws.Layout.Current().*add)(name);
     if (comma == std::string::npos) return true;

@@ -35,9 +35,10 @@ bool CheckOfferedValue(Workspace& ws, const std::string& name) {
 
 void CheckDefinedNames(Workspace& ws) {
   // A value past the memory is refused where the name gets it (CheckOfferedValue, after the label and after
-  // EXTDEF), so that the error names that line; here only a name never defined is left.
+  // EXTDEF), so that the error names that line; here only a name never defined is left. A
+  // register's row is no definition: only a label or EQU gives a name a value to offer.
   for (const std::string& name : ws.Layout.Current().defined)
-    if (FindSymbol(ws, name) == 0) ReportError(ws, name + std::string(Txt::Undefined));
+    if (FindSymbol(ws, name) < kFirstLabelRow) ReportError(ws, name + std::string(Txt::Undefined));
 }
 
 void PlaceLiteralPool(Workspace& ws) {

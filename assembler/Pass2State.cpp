@@ -112,7 +112,7 @@ void WriteLinkRecords(Workspace& ws) {
   const ControlSection& s = ws.Layout.Current();
   std::vector<DefinedName> defined;
   for (const std::string& name : s.defined)
-    if (const int row = FindSymbol(ws, name); row != 0) defined.push_back({name, ws.SYMtab.Cell(1, row)});
+    if (const int row = FindSymbol(ws, name); row >= kFirstLabelRow) defined.push_back({name, ws.SYMtab.Cell(1, row)});
   WriteDefineRecords(ws, defined);
   WriteReferRecords(ws, s.referenced);
 }

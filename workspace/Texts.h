@@ -91,6 +91,8 @@ inline constexpr Text OrgWithoutReturn{"ORG\xB7\xCE \xB5\xB9\xBE\xC6\xB0\xA5 \xC
 inline constexpr Text CsectWithoutName{"CSECT\xBF\xA1 \xC0\xCC\xB8\xA7\xC0\xCC \xBE\xF8\xBD\xC0\xB4\xCF\xB4\xD9.", "CSECT has no name."};
 // 잘못된 외부 이름 : 
 inline constexpr Text BadExternalName{"\xC0\xDF\xB8\xF8\xB5\xC8 \xBF\xDC\xBA\xCE \xC0\xCC\xB8\xA7 : ", "Invalid external name: "};
+// 외부 이름은 목적 프로그램의 D, R 레코드에 6자까지만 들어갑니다 : 
+inline constexpr Text ExternalNameTooLong{"\xBF\xDC\xBA\xCE \xC0\xCC\xB8\xA7\xC0\xBA \xB8\xF1\xC0\xFB \xC7\xC1\xB7\xCE\xB1\xD7\xB7\xA5\xC0\xC7 D, R \xB7\xB9\xC4\xDA\xB5\xE5\xBF\xA1 6\xC0\xDA\xB1\xEE\xC1\xF6\xB8\xB8 \xB5\xE9\xBE\xEE\xB0\xA9\xB4\xCF\xB4\xD9 : ", "An external name fits the object program's D and R records with at most 6 characters: "};
 // 외부 참조는 4형식이나 WORD에만 쓸 수 있습니다 : 
 inline constexpr Text ExternalNeedsFormat4{"\xBF\xDC\xBA\xCE \xC2\xFC\xC1\xB6\xB4\xC2 4\xC7\xFC\xBD\xC4\xC0\xCC\xB3\xAA WORD\xBF\xA1\xB8\xB8 \xBE\xB5 \xBC\xF6 \xC0\xD6\xBD\xC0\xB4\xCF\xB4\xD9 : ", "An external reference may be used only in format 4 or WORD: "};
 // 잘못된 블록 이름 : 
@@ -505,6 +507,7 @@ inline constexpr const Text* kCoreTexts[] = {
     &OrgWithoutReturn,
     &CsectWithoutName,
     &BadExternalName,
+    &ExternalNameTooLong,
     &ExternalNeedsFormat4,
     &BadBlockName,
     &SicFormNotRelocatable,

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "AssemblerFixture.h"
+#include "LinkingLoader.h"
 #include "Lookups.h"
 #include "Texts.h"
 
@@ -57,8 +58,18 @@ TEST_F(Structure, ProgramsAssemble) {
        "MAIN START 0\n EXTDEF ENTRY\n EXTREF SUB\nENTRY +JSUB SUB+4\nW WORD ENTRY+SUB\n RSUB\nSUB2 CSECT\n"
        " EXTREF ENTRY\nW +LDA ENTRY\n END\n",
        {"HMAIN  00000000000A", "DENTRY 000000", "RSUB   ", "T0000000A4B1000040000004F0000", "M00000105+SUB",
-        "M00000406", "M00000406+SUB", "E000000", "HSUB2  000000000004", "RENTRY ", "T0000000403100000",
+        "M00000406+MAIN", "M00000406+SUB", "E000000", "HSUB2  000000000004", "RENTRY ", "T0000000403100000",
         "M00000105+ENTRY", "E"}},
+      {"a subtracted address beside another section's name: the section's own name, signed, as written",
+       "MAIN START 0\n EXTREF EXT\n RESB 3\nHERE WORD EXT-HERE\n +LDA EXT-HERE+6\n END\n",
+       {"HMAIN  00000000000A", "REXT   ", "T00000307FFFFFD03100003", "M00000306+EXT", "M00000306-MAIN",
+        "M00000705+EXT", "M00000705-MAIN", "E000000"}},
+      {"a first section that starts elsewhere keeps its unnamed row: it moves by its distance from START",
+       "MAIN START 1000\n EXTREF EXT\nW WORD W+EXT\n END\n",
+       {"HMAIN  001000000003", "REXT   ", "T00100003001000", "M00100006", "M00100006+EXT", "E001000"}},
+      {"a register's name declared by EXTREF is the other section's name",
+       "P START 0\n EXTREF T\n +LDA T\n WORD T+1\n END\n",
+       {"HP     000000000007", "RT     ", "T0000000703100000000001", "M00000105+T", "M00000406+T", "E000000"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -66,6 +77,88 @@ TEST_F(Structure, ProgramsAssemble) {
     EXPECT_EQ(errors, Strings{});
     EXPECT_EQ(Lines(ws.ObjectWindow), c.records);
   }
+}
+
+// The textbook's three linked programs PROGA, PROGB and PROGC (Beck, Fig. 3.8), with the code the
+// figure leaves out as RESB of its size, so that every statement shown has the figure's location.
+// Each gives Fig. 3.9's modification records, and loaded at 4000 the five words REF4 to REF8 hold
+// the same values in all three programs, as Fig. 3.10 shows.
+TEST_F(Structure, TextbookLinkedProgramsGiveTheSameWordsInEach) {
+  const std::string refs =
+      "REF4    WORD    ENDA-LISTA+LISTC\n"
+      "REF5    WORD    ENDC-LISTC-10\n"
+      "REF6    WORD    ENDC-LISTC+LISTA-1\n"
+      "REF7    WORD    ENDA-LISTA-(ENDB-LISTB)\n"
+      "REF8    WORD    LISTB-LISTA\n";
+  Assemble("PROGA   START   0\n"
+           "        EXTDEF  LISTA,ENDA\n"
+           "        EXTREF  LISTB,ENDB,LISTC,ENDC\n"
+           "        RESB    32\n"
+           "REF1    LDA     LISTA\n"
+           "REF2    +LDT    LISTB+4\n"
+           "REF3    LDX     #ENDA-LISTA\n"
+           "        RESB    22\n"
+           "LISTA   EQU     *\n"
+           "        RESB    20\n"
+           "ENDA    EQU     *\n" +
+           refs +
+           "PROGB   CSECT\n"
+           "        EXTDEF  LISTB,ENDB\n"
+           "        EXTREF  LISTA,ENDA,LISTC,ENDC\n"
+           "        RESB    54\n"
+           "REF1    +LDA    LISTA\n"
+           "REF2    LDT     LISTB+4\n"
+           "REF3    +LDX    #ENDA-LISTA\n"
+           "        RESB    31\n"
+           "LISTB   EQU     *\n"
+           "        RESB    16\n"
+           "ENDB    EQU     *\n" +
+           refs +
+           "PROGC   CSECT\n"
+           "        EXTDEF  LISTC,ENDC\n"
+           "        EXTREF  LISTA,ENDA,LISTB,ENDB\n"
+           "        RESB    24\n"
+           "REF1    +LDA    LISTA\n"
+           "REF2    +LDT    LISTB+4\n"
+           "REF3    +LDX    #ENDA-LISTA\n"
+           "        RESB    12\n"
+           "LISTC   EQU     *\n"
+           "        RESB    18\n"
+           "ENDC    EQU     *\n" +
+           refs + "        END     REF1\n");
+  ASSERT_EQ(errors, Strings{});
+  const Strings records = Lines(ws.ObjectWindow);
+  auto mods = [&](const std::string& section) {
+    Strings out;
+    bool in = false;
+    for (const std::string& r : records) {
+      if (r[0] == 'H') in = r.compare(1, section.size(), section) == 0;
+      if (in && r[0] == 'M') out.push_back(r);
+    }
+    return out;
+  };
+  EXPECT_EQ(mods("PROGA"), (Strings{"M00002405+LISTB", "M00005406+LISTC", "M00005706+ENDC", "M00005706-LISTC",
+                                    "M00005A06+ENDC", "M00005A06-LISTC", "M00005A06+PROGA", "M00005D06-ENDB",
+                                    "M00005D06+LISTB", "M00006006+LISTB", "M00006006-PROGA"}));
+  EXPECT_EQ(mods("PROGB"), (Strings{"M00003705+LISTA", "M00003E05+ENDA", "M00003E05-LISTA", "M00007006+ENDA",
+                                    "M00007006-LISTA", "M00007006+LISTC", "M00007306+ENDC", "M00007306-LISTC",
+                                    "M00007606+ENDC", "M00007606-LISTC", "M00007606+LISTA", "M00007906+ENDA",
+                                    "M00007906-LISTA", "M00007C06+PROGB", "M00007C06-LISTA"}));
+  EXPECT_EQ(mods("PROGC"), (Strings{"M00001905+LISTA", "M00001D05+LISTB", "M00002105+ENDA", "M00002105-LISTA",
+                                    "M00004206+ENDA", "M00004206-LISTA", "M00004206+PROGC", "M00004806+LISTA",
+                                    "M00004B06+ENDA", "M00004B06-LISTA", "M00004B06-ENDB", "M00004B06+LISTB",
+                                    "M00004E06+LISTB", "M00004E06-LISTA"}));
+
+  std::string object;
+  for (const std::string& r : records) object += r + "\n";
+  std::vector<std::uint8_t> memory(0x100000, 0);
+  LoadedProgram program;
+  std::vector<LoadError> loadErrors;
+  ASSERT_TRUE(LoadObjectFiles({{"progabc.obj", object}}, 0x4000, memory, program, loadErrors));
+  const std::vector<std::uint8_t> words{0x00, 0x41, 0x26, 0x00, 0x00, 0x08, 0x00, 0x40,
+                                        0x51, 0x00, 0x00, 0x04, 0x00, 0x00, 0x83};
+  for (const std::uint32_t ref4 : {0x4054u, 0x40D3u, 0x4124u})  // PROGA, PROGB and PROGC's REF4
+    EXPECT_EQ(std::vector<std::uint8_t>(memory.begin() + ref4, memory.begin() + ref4 + 15), words) << std::hex << ref4;
 }
 
 TEST_F(Structure, ErrorsNameTheirLine) {
@@ -89,11 +182,17 @@ TEST_F(Structure, ErrorsNameTheirLine) {
       {"CSECT without a name", "P START 0\n CSECT\n END\n", {Err(2, Txt::CsectWithoutName)}},
       {"an external name longer than a record's six columns",
        "P START 0\n EXTDEF LONGNAME\n END\n",
-       {Err(2, Txt::BadExternalName, "LONGNAME")}},
+       {Err(2, Txt::ExternalNameTooLong, "LONGNAME")}},
+      {"an external name that is no name", "P START 0\n EXTREF A,1B\n END\n", {Err(2, Txt::BadExternalName, "1B")}},
+      {"a subtracted address alone", "P START 0\nHERE RESB 3\n WORD 9-HERE\n END\n", {Err(3, Txt::NotRelocatable, "9-HERE")}},
+      {"a subtracted address beside a name, in a first section that starts elsewhere",
+       "P START 1000\n EXTREF EXT\nW WORD EXT-W\n END\n", {Err(3, Txt::NotRelocatable, "EXT-W")}},
       {"EXTREF without names", "P START 0\n EXTREF\n END\n", {Err(2, "EXTREF", std::string(Txt::MissingOperand))}},
       {"EXTDEF of a name the section never defines (said at its end)",
        "P START 0\n EXTDEF NOPE\n RSUB\n END\n",
        {Err(4, Undefined("NOPE"))}},
+      {"EXTDEF of a register's name that no label defines", "P START 0\n EXTDEF T\n RSUB\n END\n",
+       {Err(4, Undefined("T"))}},
       {"EXTDEF of a value past the memory (said where the name gets it)",
        "P START 0\n EXTDEF K\nK EQU 16777215\n END\n",
        {Err(3, "EXTDEF" + std::string(Txt::SizeOutOfRange), "K")}},
