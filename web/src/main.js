@@ -11,6 +11,7 @@ import { Tabs } from './tabs.js';
 import { SourceDocument, download } from './document.js';
 import { MachinePage } from './machine.js';
 import { MacroPages } from './macro.js';
+import { OpTableEditor } from './opeditor.js';
 import { setOperations } from './sicxe-mode.js';
 import { showMessage } from './dialog.js';
 
@@ -298,10 +299,14 @@ function newFile() {
   showCaption();
 }
 
-async function loadOpTable(bytes) {
-  const table = (await callCore('loadOpTable', bytes)).optable;
+/// The operation table the passes use, on its page and in the editor's highlighting.
+function showOpTable(table) {
   views.optable.set(table.titles, table.rows);
   setOperations(table.rows.map((r) => r[0]));
+}
+
+async function loadOpTable(bytes) {
+  showOpTable((await callCore('loadOpTable', bytes)).optable);
 }
 
 function wireFiles() {
@@ -319,10 +324,17 @@ function wireFiles() {
   $('opTable').addEventListener('click', () => $('opTableFile').click());
   $('opTableFile').addEventListener('change', async () => {
     const file = $('opTableFile').files[0];
-    if (file) await loadOpTable(new Uint8Array(await file.arrayBuffer()));
+    if (file) {
+      await loadOpTable(new Uint8Array(await file.arrayBuffer()));
+      views.opEditor.notInUse();
+    }
     $('opTableFile').value = '';
   });
-  $('builtinOpTable').addEventListener('click', () => loadOpTable(new Uint8Array()));
+  $('builtinOpTable').addEventListener('click', async () => {
+    await loadOpTable(new Uint8Array());
+    views.opEditor.notInUse();
+  });
+  $('opEditor').addEventListener('click', () => views.opEditor.open());
   const select = $('examples');
   for (const example of examples) select.append(new Option(example.name, example.name));
   select.addEventListener('change', async () => {
@@ -367,6 +379,7 @@ function applyLanguage(lang, remember) {
   for (const grid of [views.symbols, views.optable, views.literals, views.modifications, views.blocks, views.sections,
     ...views.macro.grids])
     grid.relabel();
+  views.opEditor.relabel();
   const head = editor.state.selection.main.head;
   const line = editor.state.doc.lineAt(head);
   $('caretLine').textContent = t('StatusLineNumber') + line.number;
@@ -380,6 +393,7 @@ async function start() {
   buildLeft();
   buildCenter();
   buildBottom();
+  views.opEditor = new OpTableEditor({ onUse: showOpTable });
   wireFiles();
   $('macros').addEventListener('click', macros);
   $('pass1').addEventListener('click', pass1);
@@ -397,6 +411,8 @@ async function start() {
   performance.mark('sicxe-rendered');
   try {
     await loadOpTable(new Uint8Array());
+    // the table an earlier visit edited and used, in use again
+    await views.opEditor.restore();
     document.body.dataset.ready = 'yes';
     performance.mark('sicxe-ready');
   } catch (error) {
