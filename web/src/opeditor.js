@@ -80,6 +80,14 @@ export class OpTableEditor {
     this.root.append(caption, tools, this.fileInput, this.grid);
     this.root.addEventListener('keydown', (e) => {
       if (e.key === 'Escape') this.close();
+      // up and down (Enter too) to the same column of the next row, as in the window's grid
+      const cell = e.target.closest && e.target.closest('.op-grid input');
+      const step = { ArrowUp: -1, ArrowDown: 1, Enter: 1 }[e.key];
+      if (!cell || !step) return;
+      const r = Number(cell.dataset.row) - 1 + step;
+      if (r < 0 || r >= ROWS) return;
+      e.preventDefault();
+      this.cells[r][Number(cell.dataset.column)].focus();
     });
     this.grid.addEventListener('input', (e) => {
       const cell = e.target.closest('input');

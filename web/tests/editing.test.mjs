@@ -327,3 +327,27 @@ test('bad rows of the table are told with their row, and the passes keep the tab
   assert.match(await page.getByRole('alertdialog').locator('p').textContent(), /줄 1 : 영향 : .*U\+2713/);
   await page.close();
 });
+
+test('English: the editor and its buttons by their English names, up and down between rows', async () => {
+  const page = await freshWorkbench();
+  await page.goto(page.url().replace('?lang=ko', '?lang=en'));
+  await page.waitForSelector('body[data-ready="yes"]');
+  await page.getByRole('button', { name: 'Make OPTABLE' }).click();
+  const editor = page.getByRole('dialog', { name: 'Make OPCODE' });
+  await editor.getByRole('grid', { name: 'OP table' }).waitFor();
+  const tools = editor.getByRole('toolbar', { name: 'OPCODE tools' });
+  for (const name of ['Open file', 'Save file', 'Open temp file', 'Save temp file', 'Built-in OP table'])
+    assert.equal(await tools.getByRole('button', { name, exact: true }).count(), 1, name);
+  await tools.getByRole('button', { name: 'Built-in OP table' }).click();
+  await page.waitForFunction(() => document.querySelector('[aria-label="Mnemonic 1"]')?.value !== '');
+  await editor.getByRole('textbox', { name: 'OPCODE 1', exact: true }).click();
+  await page.keyboard.press('ArrowDown');
+  assert.equal(await page.evaluate(() => document.activeElement.getAttribute('aria-label')), 'OPCODE 2');
+  await page.keyboard.press('Enter');
+  await page.keyboard.press('ArrowUp');
+  assert.equal(await page.evaluate(() => document.activeElement.getAttribute('aria-label')), 'OPCODE 2');
+  await page.keyboard.type('ZZ');
+  await tools.getByRole('button', { name: 'Use for the passes' }).click();
+  assert.match(await page.getByRole('alertdialog').locator('p').textContent(), /Row 2 : The OPCODE must be two hexadecimal digits or --: /);
+  await page.close();
+});
