@@ -369,12 +369,61 @@ val RunPass(int pass, Pass run) {
   return Products(ws, pass, nullptr);
 }
 
+/// Whether two bytes are a code of the code page's layout: the only pairs its decoder is given
+/// (see Cp949Encoder).
+bool InCp949Layout(unsigned lead, unsigned trail) {
+  if (lead < 0x81 || lead > 0xFE || trail > 0xFE) return false;
+  if (lead <= 0xC6 && (trail <= 0x5A || (trail >= 0x61 && trail <= 0x7A) || trail >= 0x81)) return trail >= 0x41;
+  return trail >= 0xA1;
+}
+
+/// Bytes of a table file as text: code page 949 where they are, U+FFFD for a byte that begins no
+/// character of it. A table file may hold any bytes, so each character is decoded by itself and
+/// the decoder is only given codes of the layout.
+std::string ShownCp949(std::string_view bytes) {
+  std::string out;
+  for (std::size_t i = 0; i < bytes.size();) {
+    const auto b = static_cast<unsigned char>(bytes[i]);
+    if (b < 0x80) {
+      out += static_cast<char>(b);
+      ++i;
+      continue;
+    }
+    std::string character;
+    if (i + 1 < bytes.size() && InCp949Layout(b, static_cast<unsigned char>(bytes[i + 1]))) {
+      try {
+        character = Cp949ToUtf8Lenient(bytes.substr(i, 2));
+      } catch (const std::exception&) {
+        character.clear();
+      }
+    }
+    if (character.empty() || FirstInvalidUtf8(character) != std::string_view::npos) {
+      out += "\xEF\xBF\xBD";
+      ++i;
+    } else {
+      out += character;
+      i += 2;
+    }
+  }
+  return out;
+}
+
+/// The operation table as the main page's grid: the titles and the rows that hold anything. Its
+/// cells come from a table file, which may hold any bytes.
 std::string OpTableJson(const Workspace& ws) {
   Json j;
-  j.Open('{');
-  Grid(j, "optable", ws.OPtab, ws.OpTabRows);
-  j.Close('}');
-  return j.Take();
+  j.Open('{').Key("optable").Open('{').Key("titles").Open('[');
+  for (int c = 0; c < ws.OPtab.Columns(); ++c) j.Comma().Str(ws.OPtab.Cell(c, 0));
+  j.Close(']').Key("rows").Open('[');
+  for (int r = 1; r < ws.OpTabRows; ++r) {
+    bool any = false;
+    for (int c = 0; c < ws.OPtab.Columns(); ++c) any = any || !ws.OPtab.Cell(c, r).empty();
+    if (!any) continue;
+    j.Open('[');
+    for (int c = 0; c < ws.OPtab.Columns(); ++c) j.Comma().Utf8(ShownCp949(ws.OPtab.Cell(c, r)));
+    j.Close(']');
+  }
+  return j.Close(']').Close('}').Close('}').Take();
 }
 
 // ---- the page's calls: files ----------------------------------------------------------------
@@ -510,6 +559,21 @@ std::string Cp949Carrying(std::string_view utf8) {
   return out + piece;
 }
 
+/// UTF-8 as code page 949 for the operation table: a character the code page cannot hold (in an
+/// effect of a UTF-8 table file, say) becomes "?". The table's cells are bytes of a file, never
+/// carried characters.
+std::string Cp949OrQuestionMark(std::string_view utf8) {
+  std::string out, piece;
+  std::size_t bad = 0;
+  while (!TheEncoder().Encode(utf8, piece, bad)) {
+    out += piece;
+    out += '?';
+    const auto lead = static_cast<unsigned char>(utf8[bad]);
+    utf8.remove_prefix(bad + std::min(utf8.size() - bad, std::size_t{lead >= 0xF0 ? 4u : lead >= 0xE0 ? 3u : 2u}));
+  }
+  return out + piece;
+}
+
 /// The location column and the intermediate text as the user left them (UTF-8, lines joined by
 /// LF, as bytes): pass 2 reads them from the workspace, as it reads the window's boxes.
 void SetIntermediate(std::string locationsUtf8, std::string intermediateUtf8) {
@@ -546,7 +610,7 @@ bool CellsAreUtf8(const TextTable& cells) {
 
 /// A cell of the file in the page's UTF-8: a cut character at the end of a field shows as U+FFFD.
 std::string CellText(std::string_view cell, bool utf8) {
-  if (!utf8) return Cp949ToUtf8Lenient(cell);
+  if (!utf8) return ShownCp949(cell);
   const std::size_t bad = FirstInvalidUtf8(cell);
   if (bad == std::string_view::npos) return std::string(cell);
   return std::string(cell.substr(0, bad)) + "\xEF\xBF\xBD";
@@ -603,7 +667,7 @@ class OriginalTable {
   /// A cell of a row for the workspace, in code page 949 (a character cut by its field dropped).
   std::string Cp949Cell(int col, int row) const {
     const std::string& cell = raw_.Cell(col, row);
-    return utf8_ ? Cp949Carrying(std::string_view(cell).substr(0, FirstInvalidUtf8(cell))) : cell;
+    return utf8_ ? Cp949OrQuestionMark(std::string_view(cell).substr(0, FirstInvalidUtf8(cell))) : cell;
   }
   /// The bytes past the last record.
   std::string_view Rest() const {
@@ -728,10 +792,10 @@ val UseOpTable(val rows, std::string encoding, std::string originalImage) {
   InitOpTabHeader(ws);
   for (int row = 1; row <= OpRecordCount; ++row)
     for (int col = 0; col < 5; ++col) {
-      // the workspace holds code page 949: a UTF-8 file's cells are carried into it
+      // the workspace holds code page 949: a UTF-8 file's cells are converted
       const std::string& cell = cells.Cell(col, row);
       ws.OPtab.SetCell(col, row, unchanged[static_cast<std::size_t>(row)] ? original.Cp949Cell(col, row)
-                                 : utf8                                  ? Cp949Carrying(cell)
+                                 : utf8                                  ? Cp949OrQuestionMark(cell)
                                                                          : cell);
     }
   result.set("optable", val::global("JSON").call<val>("parse", OpTableJson(ws))["optable"]);
