@@ -10,6 +10,7 @@ import { showMessage } from './dialog.js';
 
 const STORE = 'sicxe.optable';
 const TEMP_STORE = 'sicxe.optable.temp';
+const USED_STORE = 'sicxe.optable.used'; // the table the passes use, when it came from here
 const ROWS = 99;
 const COLUMNS = ['OpTitleMnemonic', 'OpTitleOperands', 'OpTitleFormat', 'OpTitleOpcode', 'OpTitleEffect'];
 const KEEP_AFTER_MS = 300;
@@ -34,8 +35,8 @@ export class OpTableEditor {
     this.original = new Uint8Array(); // the bytes the cells were read from: unchanged records keep them
     this.rows = emptyRows();
     this.modified = false;
-    this.inUse = false; // the passes use these cells
     this.timer = 0;
+    this.last = Promise.resolve(); // the buttons' work, one after another
     this.build();
     window.addEventListener('pagehide', () => this.keep());
     window.addEventListener('beforeunload', (e) => {
@@ -52,10 +53,14 @@ export class OpTableEditor {
     caption.dataset.text = 'OpEditorCaption';
     const tools = element('div', 'op-editor-tools', { role: 'toolbar' });
     tools.dataset.label = 'NameOpEditorTools';
-    const button = (text, action) => {
+    // each button's work waits for the one before: a scratch copy being written is there to read
+    const button = (text, action, queued = true) => {
       const b = element('button', '', { type: 'button' });
       b.dataset.text = text;
-      b.addEventListener('click', action);
+      b.addEventListener('click', () => {
+        if (!queued) return action();
+        this.last = this.last.then(action).catch((error) => showMessage(String(error.message || error), t('ErrorMessageTitle')));
+      });
       tools.append(b);
       return b;
     };
@@ -64,17 +69,21 @@ export class OpTableEditor {
     this.fileInput.addEventListener('change', async () => {
       const file = this.fileInput.files[0];
       this.fileInput.value = '';
-      if (file) await this.read(file.name, new Uint8Array(await file.arrayBuffer()));
+      if (!file) return;
+      const bytes = new Uint8Array(await file.arrayBuffer());
+      this.last = this.last.then(() => this.read(file.name, bytes))
+        .catch((error) => showMessage(String(error.message || error), t('ErrorMessageTitle')));
     });
-    button('OpEditorOpen', () => this.fileInput.click());
+    // the file chooser opens at once, as a click asks; what it reads waits its turn
+    button('OpEditorOpen', () => this.fileInput.click(), false);
     button('OpEditorSave', () => this.save());
     button('OpEditorTempOpen', () => this.tempOpen());
     button('OpEditorTempSave', () => this.tempSave());
     button('ButtonBuiltinOpTable', async () => this.read('OPTABLE.tab', await callCore('builtinOpTableFile')));
-    button('OpEditorAddRow', () => this.insertRow());
-    button('OpEditorDeleteRow', () => this.deleteRow());
+    button('OpEditorAddRow', () => this.insertRow(), false);
+    button('OpEditorDeleteRow', () => this.deleteRow(), false);
     button('OpEditorUse', () => this.use());
-    this.closeButton = button('OpEditorClose', () => this.close());
+    this.closeButton = button('OpEditorClose', () => this.close(), false);
     this.grid = element('div', 'op-grid', { role: 'grid', 'aria-rowcount': String(ROWS + 1) });
     this.grid.dataset.label = 'NameOpTable';
     this.root.append(caption, tools, this.fileInput, this.grid);
@@ -177,7 +186,6 @@ export class OpTableEditor {
     this.original = bytes;
     this.rows = table.rows;
     this.modified = false;
-    this.inUse = false;
     this.paint();
     this.keep();
     if (table.size !== 99 * 40) showMessage(`${t('OpTableWrongSize')}${name} (${table.size})`, t('ErrorMessageTitle'));
@@ -206,23 +214,26 @@ export class OpTableEditor {
     await this.use();
   }
 
-  /// The cells as the table the passes look operations up in.
+  /// The cells as the table the passes look operations up in; kept, so that a reload uses it again.
   async use() {
-    const used = await callCore('useOpTable', this.rows, this.encoding, this.original);
+    const table = { rows: this.rows.map((row) => [...row]), encoding: this.encoding, original: this.original };
+    const used = await callCore('useOpTable', table.rows, table.encoding, table.original);
     if (!used.ok) {
       this.showProblems(used.problems);
       return false;
     }
-    this.inUse = true;
-    this.keep();
+    try {
+      localStorage.setItem(USED_STORE, JSON.stringify({ ...table, original: toBase64(table.original) }));
+    } catch {
+      // storage full or refused: the passes use the table until the page goes
+    }
     this.onUse(used.optable);
     return true;
   }
 
   /// The main table was replaced from elsewhere (a .tab opened straight into it, the built-in one).
   notInUse() {
-    this.inUse = false;
-    this.keep();
+    localStorage.removeItem(USED_STORE);
   }
 
   /// The scratch copy, kept in the browser's storage as the window keeps OPTABLE.ta beside the table.
@@ -286,26 +297,36 @@ export class OpTableEditor {
     clearTimeout(this.timer);
     try {
       localStorage.setItem(STORE, JSON.stringify({ name: this.name, encoding: this.encoding,
-        original: toBase64(this.original), rows: this.rows, modified: this.modified, inUse: this.inUse }));
+        original: toBase64(this.original), rows: this.rows, modified: this.modified }));
     } catch {
       // storage full or refused: the grid still holds the cells
     }
   }
 
-  /// The cells an earlier visit left, and the table in use again when it was.
+  /// The cells an earlier visit left, and the table it gave the passes, in use again.
   async restore() {
-    let kept = null;
-    try {
-      kept = JSON.parse(localStorage.getItem(STORE) || 'null');
-    } catch {
-      return;
+    const read = (name) => {
+      try {
+        const kept = JSON.parse(localStorage.getItem(name) || 'null');
+        return kept && Array.isArray(kept.rows) ? kept : null;
+      } catch {
+        return null;
+      }
+    };
+    const rowsOf = (kept) => emptyRows().map((empty, r) =>
+      (Array.isArray(kept.rows[r]) ? empty.map((_, c) => String(kept.rows[r][c] ?? '')) : empty));
+    const encodingOf = (kept) => (kept.encoding === 'utf8' ? 'utf8' : 'cp949');
+    const used = read(USED_STORE);
+    if (used) {
+      const table = await callCore('useOpTable', rowsOf(used), encodingOf(used), fromBase64(used.original));
+      if (table.ok) this.onUse(table.optable);
     }
-    if (!kept || !Array.isArray(kept.rows)) return;
+    const kept = read(STORE);
+    if (!kept) return;
     this.name = kept.name || this.name;
-    this.encoding = kept.encoding === 'utf8' ? 'utf8' : 'cp949';
+    this.encoding = encodingOf(kept);
     this.original = fromBase64(kept.original);
-    this.rows = emptyRows().map((empty, r) => (Array.isArray(kept.rows[r]) ? empty.map((_, c) => String(kept.rows[r][c] ?? '')) : empty));
+    this.rows = rowsOf(kept);
     this.modified = Boolean(kept.modified);
-    if (kept.inUse) await this.use();
   }
 }
