@@ -5,6 +5,8 @@
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <cstdio>
 #include <map>
@@ -367,12 +369,61 @@ val RunPass(int pass, Pass run) {
   return Products(ws, pass, nullptr);
 }
 
+/// Whether two bytes are a code of the code page's layout: the only pairs its decoder is given
+/// (see Cp949Encoder).
+bool InCp949Layout(unsigned lead, unsigned trail) {
+  if (lead < 0x81 || lead > 0xFE || trail > 0xFE) return false;
+  if (lead <= 0xC6 && (trail <= 0x5A || (trail >= 0x61 && trail <= 0x7A) || trail >= 0x81)) return trail >= 0x41;
+  return trail >= 0xA1;
+}
+
+/// Bytes of a table file as text: code page 949 where they are, U+FFFD for a byte that begins no
+/// character of it. A table file may hold any bytes, so each character is decoded by itself and
+/// the decoder is only given codes of the layout.
+std::string ShownCp949(std::string_view bytes) {
+  std::string out;
+  for (std::size_t i = 0; i < bytes.size();) {
+    const auto b = static_cast<unsigned char>(bytes[i]);
+    if (b < 0x80) {
+      out += static_cast<char>(b);
+      ++i;
+      continue;
+    }
+    std::string character;
+    if (i + 1 < bytes.size() && InCp949Layout(b, static_cast<unsigned char>(bytes[i + 1]))) {
+      try {
+        character = Cp949ToUtf8Lenient(bytes.substr(i, 2));
+      } catch (const std::exception&) {
+        character.clear();
+      }
+    }
+    if (character.empty() || FirstInvalidUtf8(character) != std::string_view::npos) {
+      out += "\xEF\xBF\xBD";
+      ++i;
+    } else {
+      out += character;
+      i += 2;
+    }
+  }
+  return out;
+}
+
+/// The operation table as the main page's grid: the titles and the rows that hold anything. Its
+/// cells come from a table file, which may hold any bytes.
 std::string OpTableJson(const Workspace& ws) {
   Json j;
-  j.Open('{');
-  Grid(j, "optable", ws.OPtab, ws.OpTabRows);
-  j.Close('}');
-  return j.Take();
+  j.Open('{').Key("optable").Open('{').Key("titles").Open('[');
+  for (int c = 0; c < ws.OPtab.Columns(); ++c) j.Comma().Str(ws.OPtab.Cell(c, 0));
+  j.Close(']').Key("rows").Open('[');
+  for (int r = 1; r < ws.OpTabRows; ++r) {
+    bool any = false;
+    for (int c = 0; c < ws.OPtab.Columns(); ++c) any = any || !ws.OPtab.Cell(c, r).empty();
+    if (!any) continue;
+    j.Open('[');
+    for (int c = 0; c < ws.OPtab.Columns(); ++c) j.Comma().Utf8(ShownCp949(ws.OPtab.Cell(c, r)));
+    j.Close(']');
+  }
+  return j.Close(']').Close('}').Close('}').Take();
 }
 
 // ---- the page's calls: files ----------------------------------------------------------------
@@ -489,6 +540,267 @@ val Pass1(std::string utf8) { return SourcePass(std::move(utf8), 1, AssemblePass
 val Macros(std::string utf8) { return SourcePass(std::move(utf8), 0, AssembleMacros); }
 
 val Pass2() { return RunPass(2, AssemblePass2); }
+
+// ---- the page's calls: the intermediate text, edited between the passes -------------------
+
+/// UTF-8 as code page 949 for the workspace: a character the code page cannot hold is carried
+/// (kCarriedMark and its own UTF-8 bytes), as the window keeps an edited box's text.
+std::string Cp949Carrying(std::string_view utf8) {
+  std::string out, piece;
+  std::size_t bad = 0;
+  while (!TheEncoder().Encode(utf8, piece, bad)) {
+    out += piece;
+    const auto lead = static_cast<unsigned char>(utf8[bad]);
+    const std::size_t length = std::min(utf8.size() - bad, std::size_t{lead >= 0xF0 ? 4u : lead >= 0xE0 ? 3u : 2u});
+    out += kCarriedMark;
+    out.append(utf8.substr(bad, length));
+    utf8.remove_prefix(bad + length);
+  }
+  return out + piece;
+}
+
+/// UTF-8 as code page 949 for the operation table: a character the code page cannot hold (in an
+/// effect of a UTF-8 table file, say) becomes "?". The table's cells are bytes of a file, never
+/// carried characters.
+std::string Cp949OrQuestionMark(std::string_view utf8) {
+  std::string out, piece;
+  std::size_t bad = 0;
+  while (!TheEncoder().Encode(utf8, piece, bad)) {
+    out += piece;
+    out += '?';
+    const auto lead = static_cast<unsigned char>(utf8[bad]);
+    utf8.remove_prefix(bad + std::min(utf8.size() - bad, std::size_t{lead >= 0xF0 ? 4u : lead >= 0xE0 ? 3u : 2u}));
+  }
+  return out + piece;
+}
+
+/// The location column and the intermediate text as the user left them (UTF-8, lines joined by
+/// LF, as bytes): pass 2 reads them from the workspace, as it reads the window's boxes.
+void SetIntermediate(std::string locationsUtf8, std::string intermediateUtf8) {
+  Workspace& ws = TheWorkspace();
+  ws.LocSpace.SetText(Cp949Carrying(locationsUtf8));
+  ws.InterWindow.SetText(Cp949Carrying(intermediateUtf8));
+}
+
+// ---- the page's calls: the operation-table editor -------------------------------------------
+
+/// Whether the cells of a table file are UTF-8: every cell valid UTF-8 but for a character cut
+/// at the end of its field, and at least one byte outside ASCII. Anything else is code page 949.
+bool CellsAreUtf8(const TextTable& cells) {
+  bool wide = false;
+  for (int row = 1; row <= OpRecordCount; ++row) {
+    for (int col = 0; col < 5; ++col) {
+      std::string_view cell = cells.Cell(col, row);
+      if (IsAscii(cell)) continue;
+      wide = true;
+      // a character the field's width cut: at most three bytes of one, at its end
+      std::size_t end = cell.size();
+      std::size_t back = 0;
+      while (back < 3 && end > 0 && (static_cast<unsigned char>(cell[end - 1]) & 0xC0) == 0x80) --end, ++back;
+      if (end > 0 && static_cast<unsigned char>(cell[end - 1]) >= 0xC0) {
+        const auto lead = static_cast<unsigned char>(cell[end - 1]);
+        const std::size_t need = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : 1;
+        if (back < need) cell = cell.substr(0, end - 1);
+      }
+      if (FirstInvalidUtf8(cell) != std::string_view::npos) return false;
+    }
+  }
+  return wide;
+}
+
+/// A cell of the file in the page's UTF-8: a cut character at the end of a field shows as U+FFFD.
+std::string CellText(std::string_view cell, bool utf8) {
+  if (!utf8) return ShownCp949(cell);
+  const std::size_t bad = FirstInvalidUtf8(cell);
+  if (bad == std::string_view::npos) return std::string(cell);
+  return std::string(cell.substr(0, bad)) + "\xEF\xBF\xBD";
+}
+
+/// The built-in table as the bytes of its file.
+val BuiltinOpTableFile() { return Bytes(std::string(BuiltinOpTable())); }
+
+/// A table file's bytes as the editor's grid: {encoding, rows, size}, rows 1 to 99 of five cells
+/// each in UTF-8. A file of another size than 3960 bytes is read as far as it goes; size tells the
+/// page to say so.
+std::string ReadOpTableFile(std::string image) {
+  TextTable cells(5);
+  DecodeOpTable(image, cells);
+  const bool utf8 = CellsAreUtf8(cells);
+  Json j;
+  j.Open('{').Key("encoding").Utf8(utf8 ? "utf8" : "cp949");
+  j.Key("size").Num(static_cast<long long>(image.size())).Key("rows").Open('[');
+  for (int row = 1; row <= OpRecordCount; ++row) {
+    j.Open('[');
+    for (int col = 0; col < 5; ++col) j.Comma().Utf8(CellText(cells.Cell(col, row), utf8));
+    j.Close(']');
+  }
+  return j.Close(']').Close('}').Take();
+}
+
+/// What is wrong with a row of the editor, in UTF-8, for the page to tell with the row's number.
+struct RowProblem {
+  int row;
+  std::string text;
+};
+
+std::string Utf8Text(Txt::Text text) { return Cp949ToUtf8Lenient(std::string_view(text)); }
+
+/// The table file the editor's cells were read from (its bytes, or none), to tell the rows the
+/// user left as they were: such a row keeps its record's bytes, whatever they hold.
+class OriginalTable {
+ public:
+  OriginalTable(std::string image, bool utf8) : image_(std::move(image)), utf8_(utf8) {
+    DecodeOpTable(image_, raw_);
+    fresh_ = EncodeOpTable(raw_);
+  }
+  /// Whether the five texts of the editor's row are those the file gives for it.
+  bool Unchanged(const std::string (&cells)[5], int row) const {
+    for (int col = 0; col < 5; ++col)
+      if (cells[col] != CellText(raw_.Cell(col, row), utf8_)) return false;
+    return true;
+  }
+  /// The record of a row, as the file holds it (a record cut short by the file's end: as written).
+  std::string_view Record(int row) const {
+    const std::size_t begin = static_cast<std::size_t>(row - 1) * OpRecordSize;
+    return std::string_view(image_.size() >= begin + OpRecordSize ? image_ : fresh_).substr(begin, OpRecordSize);
+  }
+  /// A cell of a row for the workspace, in code page 949 (a character cut by its field dropped).
+  std::string Cp949Cell(int col, int row) const {
+    const std::string& cell = raw_.Cell(col, row);
+    return utf8_ ? Cp949OrQuestionMark(std::string_view(cell).substr(0, FirstInvalidUtf8(cell))) : cell;
+  }
+  /// The bytes past the last record.
+  std::string_view Rest() const {
+    return image_.size() > static_cast<std::size_t>(OpFileSize) ? std::string_view(image_).substr(OpFileSize) : "";
+  }
+
+ private:
+  std::string image_, fresh_;
+  bool utf8_;
+  TextTable raw_{5};
+};
+
+/// The editor's rows (an array of arrays of five texts) as cells in the file's encoding, each
+/// checked against its field's width; a character the encoding cannot hold, a control character
+/// or a cell too wide is a problem of its row. A row left as the original file gives it is not
+/// checked and stays empty here: unchanged[row] tells. forPasses adds what the passes need of
+/// every row in use: a mnemonic, an opcode of two hexadecimal digits or "--", and for an operation
+/// with an opcode a format of "1", "2" or one beginning with "3".
+TextTable CellsOf(const val& rows, bool cp949, bool forPasses, const OriginalTable& original,
+                  std::vector<bool>& unchanged, std::vector<RowProblem>& problems) {
+  static constexpr Txt::Text kColumnNames[5] = {Txt::OpTitleMnemonic, Txt::OpTitleOperands, Txt::OpTitleFormat,
+                                                Txt::OpTitleOpcode, Txt::OpTitleEffect};
+  TextTable cells(5);
+  unchanged.assign(OpRecordCount + 1, false);
+  const int count = rows["length"].as<int>();
+  for (int row = 1; row <= OpRecordCount; ++row) {
+    std::string shown[5];
+    if (row <= count) {
+      const val cellsOfRow = rows[row - 1];
+      for (int col = 0; col < 5; ++col)
+        if (cellsOfRow[col].isString()) shown[col] = cellsOfRow[col].as<std::string>();
+    }
+    const bool any = std::any_of(std::begin(shown), std::end(shown), [](const std::string& c) { return !c.empty(); });
+    if (forPasses && any) {
+      const std::string& format = shown[2];
+      const std::string& opcode = shown[3];
+      const auto hex = [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; };
+      if (shown[0].empty()) problems.push_back({row, Utf8Text(Txt::OpRowNoMnemonic)});
+      if (opcode != "--" && !(format == "1" || format == "2" || (!format.empty() && format[0] == '3')))
+        problems.push_back({row, Utf8Text(Txt::OpRowBadFormat) + format});
+      if (!(opcode == "--" || (opcode.size() == 2 && hex(opcode[0]) && hex(opcode[1]))))
+        problems.push_back({row, Utf8Text(Txt::OpRowBadOpcode) + opcode});
+    }
+    if (original.Unchanged(shown, row)) {
+      unchanged[static_cast<std::size_t>(row)] = true;
+      continue;
+    }
+    for (int col = 0; col < 5; ++col) {
+      const std::string& utf8 = shown[col];
+      const std::string column = Utf8Text(kColumnNames[col]) + " : ";
+      if (std::any_of(utf8.begin(), utf8.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; })) {
+        problems.push_back({row, column + Utf8Text(Txt::OpCellControl)});
+        continue;
+      }
+      std::string bytes = utf8;
+      std::size_t bad = 0;
+      if (cp949 && !TheEncoder().Encode(utf8, bytes, bad)) {
+        char code[16];
+        std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(CodePointAt(utf8, bad)));
+        problems.push_back({row, column + Utf8Text(Txt::CharNotEncodable) + code});
+        continue;
+      }
+      const auto width = static_cast<std::size_t>(kOpFields[col].width);
+      if (bytes.size() > width)
+        problems.push_back({row, column + utf8 + Utf8Text(Txt::OpCellTooWide) + std::to_string(width)});
+      cells.SetCell(col, row, bytes);
+    }
+  }
+  return cells;
+}
+
+val ProblemsValue(const std::vector<RowProblem>& problems) {
+  Json j;
+  j.Open('[');
+  for (const RowProblem& p : problems) j.Open('{').Key("row").Num(p.row).Key("text").Utf8(p.text).Close('}');
+  return val::global("JSON").call<val>("parse", j.Close(']').Take());
+}
+
+/// The editor's rows as a table file in the given encoding ("cp949" or "utf8"): {ok, bytes} or
+/// {ok: false, problems: [{row, text}]}. Always 99 records; a row the user left as the original
+/// file (its bytes, or none) gives it keeps that file's record, and the bytes past the last record
+/// stay: a table file opened and saved comes back byte for byte.
+val WriteOpTableFile(val rows, std::string encoding, std::string originalImage) {
+  const OriginalTable original(std::move(originalImage), encoding == "utf8");
+  std::vector<bool> unchanged;
+  std::vector<RowProblem> problems;
+  const TextTable cells = CellsOf(rows, encoding == "cp949", false, original, unchanged, problems);
+  val result = val::object();
+  result.set("ok", problems.empty());
+  if (!problems.empty()) {
+    result.set("problems", ProblemsValue(problems));
+    return result;
+  }
+  const std::string fresh = EncodeOpTable(cells);
+  std::string bytes;
+  bytes.reserve(OpFileSize);
+  for (int row = 1; row <= OpRecordCount; ++row)
+    bytes.append(unchanged[static_cast<std::size_t>(row)]
+                     ? original.Record(row)
+                     : std::string_view(fresh).substr(static_cast<std::size_t>(row - 1) * OpRecordSize, OpRecordSize));
+  bytes.append(original.Rest());
+  result.set("bytes", Bytes(bytes));
+  return result;
+}
+
+/// The editor's rows as the operation table of the passes, checked as a table in use must be:
+/// {ok, optable} with the grid of the main page, or {ok: false, problems}; the table in use stays
+/// as it was when a row is refused.
+val UseOpTable(val rows, std::string encoding, std::string originalImage) {
+  const bool utf8 = encoding == "utf8";
+  const OriginalTable original(std::move(originalImage), utf8);
+  std::vector<bool> unchanged;
+  std::vector<RowProblem> problems;
+  const TextTable cells = CellsOf(rows, !utf8, true, original, unchanged, problems);
+  val result = val::object();
+  result.set("ok", problems.empty());
+  if (!problems.empty()) {
+    result.set("problems", ProblemsValue(problems));
+    return result;
+  }
+  Workspace& ws = TheWorkspace();
+  InitOpTabHeader(ws);
+  for (int row = 1; row <= OpRecordCount; ++row)
+    for (int col = 0; col < 5; ++col) {
+      // the workspace holds code page 949: a UTF-8 file's cells are converted
+      const std::string& cell = cells.Cell(col, row);
+      ws.OPtab.SetCell(col, row, unchanged[static_cast<std::size_t>(row)] ? original.Cp949Cell(col, row)
+                                 : utf8                                  ? Cp949OrQuestionMark(cell)
+                                                                         : cell);
+    }
+  result.set("optable", val::global("JSON").call<val>("parse", OpTableJson(ws))["optable"]);
+  return result;
+}
 
 // ---- the machine ----------------------------------------------------------------------------
 
@@ -651,6 +963,11 @@ EMSCRIPTEN_BINDINGS(sicxe) {
   emscripten::function("macros", &Macros);
   emscripten::function("pass1", &Pass1);
   emscripten::function("pass2", &Pass2);
+  emscripten::function("setIntermediate", &SetIntermediate);
+  emscripten::function("builtinOpTableFile", &BuiltinOpTableFile);
+  emscripten::function("readOpTableFile", &ReadOpTableFile);
+  emscripten::function("writeOpTableFile", &WriteOpTableFile);
+  emscripten::function("useOpTable", &UseOpTable);
   emscripten::function("machineLoad", &MachineLoad);
   emscripten::function("machineRun", &MachineRun);
   emscripten::function("machineState", &MachineState_);

@@ -201,3 +201,59 @@ export function createTextView(parent, { label, gutterText, onLineClick }) {
     },
   };
 }
+
+/// A text the passes wrote that the user may edit before the next pass reads it (the intermediate
+/// text and its location column): shown as createTextView shows a text, but editable, with undo.
+/// takeEdit() gives the text when the user changed it since it was last shown or taken, else null.
+export function createEditableTextView(parent, { label, numbers = false }) {
+  let edited = false;
+  const extensions = [
+    numbers ? lineNumbers() : [],
+    history(),
+    EditorState.tabSize.of(8),
+    drawSelection(),
+    highlightActiveLine(),
+    search({ top: true }),
+    keymap.of([{ key: 'Tab', run: insertTab }, ...searchKeymap, ...historyKeymap, ...defaultKeymap]),
+    EditorView.contentAttributes.of({ 'data-label': label }),
+    EditorView.updateListener.of((update) => {
+      if (update.docChanged) edited = true;
+    }),
+  ];
+  const view = new EditorView({ parent, state: EditorState.create({ doc: '', extensions }) });
+  // as in createTextView: the text is laid out when its page comes to the front
+  let pending = null;
+  const visible = () => view.dom.offsetParent !== null;
+  return {
+    view,
+    show(text) {
+      pending = text;
+      edited = false;
+      if (visible()) this.reveal();
+    },
+    reveal() {
+      if (pending === null) return;
+      view.setState(EditorState.create({ doc: pending, extensions }));
+      pending = null;
+    },
+    text: () => pending ?? view.state.doc.toString(),
+    takeEdit() {
+      if (!edited) return null;
+      edited = false;
+      return view.state.doc.toString();
+    },
+  };
+}
+
+/// Two views scrolled as one, line beside line (the location column beside the intermediate text).
+export function linkScrolling(a, b) {
+  let busy = false;
+  const follow = (from, to) => () => {
+    if (busy) return;
+    busy = true;
+    to.scrollDOM.scrollTop = from.scrollDOM.scrollTop;
+    busy = false;
+  };
+  a.scrollDOM.addEventListener('scroll', follow(a, b));
+  b.scrollDOM.addEventListener('scroll', follow(b, a));
+}

@@ -4,19 +4,20 @@
 import examples from 'virtual:examples';
 import { callCore } from './core.js';
 import { chooseLanguage, currentLanguage, setLanguage, t } from './i18n.js';
-import { createSourceEditor, createTextView, goToLine, setText, showErrors } from './editor.js';
+import { createEditableTextView, createSourceEditor, createTextView, goToLine, linkScrolling, setText,
+  showErrors } from './editor.js';
 import { Grid } from './grid.js';
 import { Tabs } from './tabs.js';
 import { SourceDocument, download } from './document.js';
 import { MachinePage } from './machine.js';
 import { MacroPages } from './macro.js';
+import { OpTableEditor } from './opeditor.js';
 import { setOperations } from './sicxe-mode.js';
 import { showMessage } from './dialog.js';
 
 const $ = (id) => document.getElementById(id);
 const doc = new SourceDocument();
 let editor;
-let locations = []; // the location column beside the intermediate text
 let listingSources = []; // the source line of each listing line (0: none)
 
 function div(className, ...children) {
@@ -65,7 +66,9 @@ function buildLeft() {
 
 function buildCenter() {
   const source = div('code');
-  const lst = div('code');
+  const locationsBox = div('code locations');
+  const intermediateBox = div('code');
+  const lst = div('code', locationsBox, intermediateBox);
   const list = div('code');
   const obj = div('code');
   views.machine = new MachinePage();
@@ -73,7 +76,10 @@ function buildCenter() {
     { id: 'source', text: () => doc.name, content: source },
     { id: 'expanded', text: 'PageExpanded', content: views.macro.expandedPane,
       onShow: () => views.macro.expanded?.reveal() },
-    { id: 'lst', text: 'PageLst', content: lst, onShow: () => views.intermediate?.reveal() },
+    { id: 'lst', text: 'PageLst', content: lst, onShow: () => {
+      views.locations?.reveal();
+      views.intermediate?.reveal();
+    } },
     { id: 'list', text: 'PageList', content: list, onShow: () => views.listing?.reveal() },
     { id: 'obj', text: 'PageObj', content: obj, onShow: () => views.object?.reveal() },
     { id: 'machine', text: 'PageMachine', content: views.machine.root, onShow: () => views.machine.revealed() },
@@ -90,10 +96,10 @@ function buildCenter() {
       $('caretColumn').textContent = t('StatusColumnNumber') + column;
     },
   });
-  views.intermediate = createTextView(lst, {
-    label: 'NameIntermediate',
-    gutterText: (n) => locations[n - 1],
-  });
+  // the location column and the intermediate text: the user may edit both before pass 2 reads them
+  views.locations = createEditableTextView(locationsBox, { label: 'NameLocations' });
+  views.intermediate = createEditableTextView(intermediateBox, { label: 'NameIntermediate' });
+  linkScrolling(views.locations.view, views.intermediate.view);
   views.listing = createTextView(list, { label: 'NameListing' });
   views.macro.attach((line) => {
     views.center.show('source');
@@ -190,7 +196,7 @@ function showProducts(p) {
   views.blocks.set(null, p.blocks);
   views.sections.set(null, p.sections);
   views.macro.show(p);
-  locations = p.locations.split('\n');
+  views.locations.show(p.locations);
   views.intermediate.show(p.intermediate);
   views.listing.show(p.listing);
   views.object.show(p.object);
@@ -236,7 +242,19 @@ async function runPass(call, ...args) {
 
 const macros = () => runPass('macros', new TextEncoder().encode(editor.state.doc.toString()));
 const pass1 = () => runPass('pass1', new TextEncoder().encode(editor.state.doc.toString()));
-const pass2 = () => runPass('pass2');
+
+/// Pass 2 reads the intermediate text and its locations as they stand: edited ones go to the
+/// workspace first (the worker answers in order).
+async function pass2() {
+  const locations = views.locations.takeEdit();
+  const intermediate = views.intermediate.takeEdit();
+  if (locations !== null || intermediate !== null) {
+    const encoder = new TextEncoder();
+    await callCore('setIntermediate', encoder.encode(locations ?? views.locations.text()),
+      encoder.encode(intermediate ?? views.intermediate.text()));
+  }
+  await runPass('pass2');
+}
 
 // ---- files -----------------------------------------------------------------------------------
 
@@ -281,10 +299,14 @@ function newFile() {
   showCaption();
 }
 
-async function loadOpTable(bytes) {
-  const table = (await callCore('loadOpTable', bytes)).optable;
+/// The operation table the passes use, on its page and in the editor's highlighting.
+function showOpTable(table) {
   views.optable.set(table.titles, table.rows);
   setOperations(table.rows.map((r) => r[0]));
+}
+
+async function loadOpTable(bytes) {
+  showOpTable((await callCore('loadOpTable', bytes)).optable);
 }
 
 function wireFiles() {
@@ -302,10 +324,17 @@ function wireFiles() {
   $('opTable').addEventListener('click', () => $('opTableFile').click());
   $('opTableFile').addEventListener('change', async () => {
     const file = $('opTableFile').files[0];
-    if (file) await loadOpTable(new Uint8Array(await file.arrayBuffer()));
+    if (file) {
+      await loadOpTable(new Uint8Array(await file.arrayBuffer()));
+      views.opEditor.notInUse();
+    }
     $('opTableFile').value = '';
   });
-  $('builtinOpTable').addEventListener('click', () => loadOpTable(new Uint8Array()));
+  $('builtinOpTable').addEventListener('click', async () => {
+    await loadOpTable(new Uint8Array());
+    views.opEditor.notInUse();
+  });
+  $('opEditor').addEventListener('click', () => views.opEditor.open());
   const select = $('examples');
   for (const example of examples) select.append(new Option(example.name, example.name));
   select.addEventListener('change', async () => {
@@ -350,6 +379,7 @@ function applyLanguage(lang, remember) {
   for (const grid of [views.symbols, views.optable, views.literals, views.modifications, views.blocks, views.sections,
     ...views.macro.grids])
     grid.relabel();
+  views.opEditor.relabel();
   const head = editor.state.selection.main.head;
   const line = editor.state.doc.lineAt(head);
   $('caretLine').textContent = t('StatusLineNumber') + line.number;
@@ -363,6 +393,7 @@ async function start() {
   buildLeft();
   buildCenter();
   buildBottom();
+  views.opEditor = new OpTableEditor({ onUse: showOpTable });
   wireFiles();
   $('macros').addEventListener('click', macros);
   $('pass1').addEventListener('click', pass1);
@@ -380,6 +411,8 @@ async function start() {
   performance.mark('sicxe-rendered');
   try {
     await loadOpTable(new Uint8Array());
+    // the table an earlier visit edited and used, in use again
+    await views.opEditor.restore();
     document.body.dataset.ready = 'yes';
     performance.mark('sicxe-ready');
   } catch (error) {
@@ -397,7 +430,8 @@ window.sicxe = {
   timings,
   text(name) {
     const boxes = { NameSource: { text: () => editor.state.doc.toString() }, NameListing: views.listing,
-      NameObject: views.object, NameIntermediate: views.intermediate, NameMonitor: views.monitor,
+      NameObject: views.object, NameIntermediate: views.intermediate, NameLocations: views.locations,
+      NameMonitor: views.monitor,
       NameMachineListing: views.machine.listing, NameExpanded: views.macro.expanded };
     const found = Object.keys(boxes).find((key) => t(key) === name);
     return found ? boxes[found].text() : null;
