@@ -14,6 +14,7 @@
 #include "MacroExpression.h"
 #include "MacroFields.h"
 #include "MacroSubstitution.h"
+#include "PassStepping.h"
 #include "SourceReader.h"
 #include "Texts.h"
 #include "Workspace.h"
@@ -41,17 +42,36 @@ class Processor {
     const std::size_t lines = ws_.EditWindow.Count();
     tables_.Expanded.Reserve(lines + lines / 4, ws_.EditWindow.ByteSize() + lines * 4);
     map_.reserve(lines + lines / 4);
+    Watch(0);
     for (std::size_t i = 0; i < lines; ++i) {
       ws_.SrcLineNo = static_cast<std::int32_t>(i);
       rowsRun_ = 0;
       lineStopped_ = false;
       ProcessLine(ws_.EditWindow.Line(i), 0);
+      Watch(static_cast<std::int32_t>(i) + 1);
     }
     if (collecting_) ReportAt(definitionLine_, Txt::MacroWithoutMend, current_.name);
     tables_.SourceLine = std::move(map_);
   }
 
  private:
+  // A stepper watching: moment 0 before the first source line, moment `line` after that line. At
+  // the moment it stops at, the expansion so far is left whole for the reader, its lines mapped.
+  void Watch(std::int32_t line) {
+    PassStepping* watch = ws_.Stepping;
+    if (watch == nullptr || !watch->macroStep) return;
+    try {
+      if (line == 0)
+        watch->BeginReading(ws_);
+      else
+        watch->ReachedLine(ws_, line, invocationsSeen_ != invocations_);
+      invocationsSeen_ = invocations_;
+    } catch (const StepReached&) {
+      tables_.SourceLine = map_;
+      throw;
+    }
+  }
+
   bool Known(const std::string& upper) const {
     return MacroOpNamed(upper) != MacroOp::None || byName_.count(upper) != 0 || IsOperationField(ws_, upper);
   }
@@ -65,9 +85,7 @@ class Processor {
     ReportError(ws_, message, subject);
     ws_.SrcLineNo = saved;
   }
-  void Report(std::string_view message, std::string_view subject) {
-    ReportError(ws_, message, subject);
-  }
+  void Report(std::string_view message, std::string_view subject) { ReportError(ws_, message, subject); }
 
   void Emit(std::string_view line) {
     if (stopped_) {
@@ -258,6 +276,7 @@ class Processor {
       tables_.ARGTAB.SetCell(2, row, args[k]);
     }
     argtabRows_ = static_cast<int>(args.size());
+    ++invocations_;
   }
 
   // "AA", "AB", … "ZZ", then "AAA" …: a fresh pair of letters for each expansion.
@@ -382,6 +401,8 @@ class Processor {
   int deftabRows_ = 0;
   int argtabRows_ = 0;
   int expansions_ = 0;
+  int invocations_ = 0;       // invocations whose arguments ARGTAB has shown
+  int invocationsSeen_ = 0;   // of them, those before the source line a stepper last saw
   long rowsRun_ = 0;          // body rows run for the current source line
   bool lineStopped_ = false;  // a limit ended the current source line's expansion
   bool stopped_ = false;      // the expanded source reached its size limit
@@ -414,8 +435,8 @@ bool SourceDefinesMacros(const Workspace& ws) {
 bool ExpandMacros(Workspace& ws) {
   ws.Macro.Reset();
   if (!SourceDefinesMacros(ws)) return false;
+  ws.Macro.Active = true;  // already while it runs: a stepper may stop it part way
   Processor(ws).Run();
-  ws.Macro.Active = true;
   ws.SrcLineNo = 0;
   return true;
 }

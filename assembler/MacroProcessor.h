@@ -12,6 +12,8 @@ struct Workspace;
 /// invocation stays as a comment line ("." in front of it) followed by the lines it generates.
 /// Errors go through ReportError, each on the source line it concerns (a generated line's being
 /// its invocation's). Resets the three tables first. Returns ws.Macro.Active.
+/// With a stepper's watcher for the macro step in ws.Stepping, it is watched line by line (PassStepping.h) and may stop part way by
+/// StepReached, leaving the tables and the expansion as they stand after that line.
 bool ExpandMacros(Workspace& ws);
 
 /// Whether the processor has work in this source: the table lists MACRO and a line spells it.

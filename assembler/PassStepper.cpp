@@ -1,11 +1,12 @@
 #include "PassStepper.h"
 
 #include "Assembler.h"
+#include "MacroProcessor.h"
 #include "Workspace.h"
 
 namespace {
 
-// Lets the pass watch itself for the time of one run, also when it throws.
+// Lets the pass (or the macro processor) watch itself for the time of one run, also when it throws.
 class Watching {
  public:
   Watching(Workspace& ws, PassStepping& stepping) : ws_(ws) { ws_.Stepping = &stepping; }
@@ -23,9 +24,12 @@ void PassStepper::Run(int stopReading, std::int32_t stopMoment) {
   at_ = PassStepping{};
   at_.stopReading = stopReading;
   at_.stopMoment = stopMoment;
+  at_.macroStep = pass_ == kMacroStep;
   Watching watching(ws_, at_);
   try {
-    if (pass_ == 1)
+    if (pass_ == kMacroStep)
+      AssembleMacros(ws_);
+    else if (pass_ == 1)
       AssemblePass1(ws_);
     else
       AssemblePass2(ws_);

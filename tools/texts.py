@@ -447,7 +447,7 @@ WINDOW_TEXTS = [
     ("NameStepBar", "단계 실행"),
     ("NameStepState", "단계 상태"),
     ("NameStepText", "만드는 중인 텍스트 레코드"),
-    ("StepIdle", "F11: 패스1 한 문장씩, F12: 패스2 한 문장씩"),
+    ("StepIdle", "F11: 패스1 한 문장씩 (매크로가 있으면 매크로부터 한 줄씩), F12: 패스2 한 문장씩"),
     ("StepPass", "패스"),
     ("StepStatement", "문장 "),
     ("StepBeforeFirst", "첫 문장 전"),
@@ -456,6 +456,11 @@ WINDOW_TEXTS = [
     ("StepTextRecord", "텍스트 레코드 : "),
     ("StepFinished", "패스를 끝까지 실행했습니다."),
     ("StepLeft", "소스가 바뀌어 단계 실행을 끝냈습니다."),
+    # the macro step taken a source line at a time
+    ("StepMacro", "매크로"),
+    ("StepLine", "줄 "),
+    ("StepBeforeFirstLine", "첫 줄 전"),
+    ("StepExpandedLines", "확장 소스에 더한 줄 : "),
     # the language menu: each language named in itself
     ("MenuLanguage", "언어(&L)"),
     ("LanguageKorean", "한국어"),
@@ -654,7 +659,8 @@ ENGLISH = {
     "NameStepBar": "Step by step",
     "NameStepState": "Step state",
     "NameStepText": "Text record being made",
-    "StepIdle": "F11: pass 1 one statement at a time, F12: pass 2 one statement at a time",
+    "StepIdle": "F11: pass 1 one statement at a time (macros first, a line at a time, when the source has them), "
+    "F12: pass 2 one statement at a time",
     "StepPass": "Pass ",
     "StepStatement": "statement ",
     "StepBeforeFirst": "before the first statement",
@@ -663,6 +669,10 @@ ENGLISH = {
     "StepTextRecord": "text record: ",
     "StepFinished": "The pass has run to its end.",
     "StepLeft": "The source changed; stepping has ended.",
+    "StepMacro": "Macros",
+    "StepLine": "line ",
+    "StepBeforeFirstLine": "before the first line",
+    "StepExpandedLines": "lines added to the expanded source: ",
     # the core's messages
     "HexCalcError": " hex arithmetic error: ",
     "ErrorPrefix": "Error at line ",

@@ -27,7 +27,10 @@ Qt::ItemFlags RowsModel::flags(const QModelIndex& index) const {
 }
 
 void RowsModel::Refresh() {
+  std::vector<QStringList> rows = collect_();
+  // The same rows again leave the views as they are: their selection (a step's new row) stays.
+  if (rows == rows_) return;
   beginResetModel();
-  rows_ = collect_();
+  rows_ = std::move(rows);
   endResetModel();
 }

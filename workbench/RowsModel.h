@@ -18,7 +18,7 @@ class RowsModel : public QAbstractTableModel {
   QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
   Qt::ItemFlags flags(const QModelIndex& index) const override;
 
-  /// Collects the rows again and tells the views.
+  /// Collects the rows again and tells the views, when they changed.
   void Refresh();
 
  private:

@@ -16,6 +16,7 @@ class DirectoryBrowser;
 class ExplainPanel;
 class PassStepBar;
 class PassStepper;
+struct PassStepping;
 class LineView;
 class MachinePage;
 class QAction;
@@ -145,14 +146,17 @@ class TMainForm : public QMainWindow {
   // Seeing why (Unit1Stepping.cpp): the SIC mode, the passes one statement at a time.
   /// The SIC mode's menu item: the passes assemble for the plain SIC machine while it is checked.
   void mSicModeClick();
-  /// Takes the next statement of pass 1 (or 2); the first takes the pass's first statement.
+  /// Takes the next statement of pass 1 (or 2); the first takes the pass's first statement. A
+  /// source with macros is taken through the macro step first, a source line at a time; past its
+  /// last line the stepping goes on into pass 1.
   void mPass1StepClick();
   void mPass2StepClick();
   /// The pass being stepped, up to the first statement on the editor's caret line or after it.
   void mStepToCaretClick();
   /// The rest of the pass being stepped: the pass is then whole and the step mode over.
   void mStepToEndClick();
-  /// The pass being stepped, back before its first statement.
+  /// The pass being stepped, back before its first statement; pass 1 of a source with macros,
+  /// back before the macro step's first line.
   void mStepRestartClick();
   /// Leaves the step mode (an edit of the source, a whole pass, another document); the
   /// workspace keeps what the pass had made so far.
@@ -226,7 +230,10 @@ class TMainForm : public QMainWindow {
   /// The explanation's page, the step bar and their connections (Unit1Stepping.cpp).
   void CreateStepping();
   /// Starts stepping pass 1 or 2 at its first statement; false when the pass has nothing to step.
+  /// pass: 1, 2, or PassStepper::kMacroStep (pass 1 when the source has no macros).
   bool StartStepping(int pass);
+  /// The step bar, the marked lines and rows of a moment of the macro step.
+  void ShowMacroStep(const PassStepping& at);
   /// Runs a move of the stepper and shows where the pass stands.
   void MoveStepper(const std::function<void()>& move);
   /// The current statement highlighted (source, intermediate text, listing, table rows) and the

@@ -140,6 +140,7 @@ int TMainForm::SourceLineOfExpansion(int expandedLine) const {
 }
 
 void TMainForm::MacroButtonClick() {
+  EndStepping();
   if (!OfferReadingAgain()) return;
   AssembleMacros(ws_);
   PageControl1->setCurrentWidget(MACRO_TABLE);

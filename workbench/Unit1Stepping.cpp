@@ -1,6 +1,7 @@
 // Seeing why: the explanation of a chosen line ("코드 설명"), the passes one statement at a time
 // with where they stand, and the SIC mode's menu item.
 #include <QAction>
+#include <QItemSelection>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTabBar>
@@ -8,6 +9,7 @@
 #include <QTableView>
 #include <QTextBlock>
 #include <QVBoxLayout>
+#include <climits>
 
 #include "Cp949.h"
 #include "ExplainPanel.h"
@@ -48,6 +50,25 @@ void MarkRows(QTableView* grid, int first, int end) {
   if (first >= end || first < 1 || first - 1 >= grid->model()->rowCount()) return;
   grid->selectRow(first - 1);
   grid->scrollTo(grid->model()->index(first - 1, 0));
+}
+
+// The rows [first, end) of a table's grid all selected, the first in view.
+void SelectRows(QTableView* grid, int first, int end) {
+  grid->clearSelection();
+  const int rows = grid->model()->rowCount();
+  if (first >= end || first < 1 || first - 1 >= rows) return;
+  const QItemSelection range(grid->model()->index(first - 1, 0),
+                             grid->model()->index(std::min(end - 1, rows) - 1, grid->model()->columnCount() - 1));
+  grid->selectionModel()->select(range, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  grid->scrollTo(grid->model()->index(first - 1, 0));
+}
+
+// The lines [first, end) of a view selected and in view; none: the caret at line `first`.
+void MarkLines(LineView* view, int first, int end) {
+  if (view->lineCount() == 0) return;
+  const int anchor = view->positionOfLine(first);
+  view->setSelection(anchor, end > first ? (end < view->lineCount() ? view->positionOfLine(end) : INT_MAX) : anchor);
+  view->ensureCaretVisible();
 }
 
 std::string Hex4(std::int32_t value) { return ToHexText(value, 4); }
@@ -113,10 +134,19 @@ void TMainForm::mSicModeClick() {
 
 bool TMainForm::StartStepping(int pass) {
   EndStepping();
-  if (pass == 1) {
-    if (!OfferReadingAgain()) return false;
-    layoutShown_ = true;
+  if (pass != 2 && !OfferReadingAgain()) return false;
+  if (pass == PassStepper::kMacroStep) {
+    // A source with macros is stepped through the macro processor first, line by line.
+    auto macros = std::make_unique<PassStepper>(ws_, pass);
+    if (macros->Start()) {
+      stepper_ = std::move(macros);
+      PageControl1->setCurrentWidget(MACRO_TABLE);
+      PageControl2->setCurrentWidget(TabSheet4);
+      return true;
+    }
+    pass = 1;
   }
+  if (pass == 1) layoutShown_ = true;
   auto stepper = std::make_unique<PassStepper>(ws_, pass);
   if (!stepper->Start()) {
     AfterPass(pass == 2);
@@ -135,7 +165,14 @@ void TMainForm::MoveStepper(const std::function<void()>& move) {
   try {
     move();
     finished = stepper_->Finished();
-    if (finished) {
+    if (finished && stepper_->Pass() == PassStepper::kMacroStep) {
+      // The macro step whole: the stepping goes on into pass 1, before its first statement.
+      auto pass1 = std::make_unique<PassStepper>(ws_, 1);
+      finished = !pass1->Start();
+      stepper_ = finished ? nullptr : std::move(pass1);
+      layoutShown_ = true;
+      if (finished) AfterPass(false);
+    } else if (finished) {
       const bool pass2 = stepper_->Pass() == 2;
       stepper_.reset();
       AfterPass(pass2);
@@ -156,8 +193,8 @@ void TMainForm::MoveStepper(const std::function<void()>& move) {
 }
 
 void TMainForm::mPass1StepClick() {
-  if (stepper_ && stepper_->Pass() == 1) return MoveStepper([this] { stepper_->Step(); });
-  if (StartStepping(1)) MoveStepper([this] { stepper_->Step(); });
+  if (stepper_ && stepper_->Pass() != 2) return MoveStepper([this] { stepper_->Step(); });
+  if (StartStepping(PassStepper::kMacroStep)) MoveStepper([this] { stepper_->Step(); });
 }
 
 void TMainForm::mPass2StepClick() {
@@ -175,6 +212,18 @@ void TMainForm::mStepToEndClick() {
 }
 
 void TMainForm::mStepRestartClick() {
+  if (stepper_ && stepper_->Pass() == 1 && ws_.Macro.Active) {
+    // A source with macros starts at the macro step.
+    MoveStepper([this] {
+      auto macros = std::make_unique<PassStepper>(ws_, PassStepper::kMacroStep);
+      if (macros->Start())
+        stepper_ = std::move(macros);
+      else
+        stepper_->Restart();
+    });
+    PageControl1->setCurrentWidget(MACRO_TABLE);
+    return;
+  }
   MoveStepper([this] { stepper_->Restart(); });
 }
 
@@ -190,12 +239,13 @@ void TMainForm::ShowStep() {
   for (QAction* a : {mStepToCaret, mStepToEnd, mStepRestart}) a->setEnabled(stepping);
   if (!stepping) {
     for (QPlainTextEdit* box : {EditWindow, InterWindow}) box->setExtraSelections({});
-    SYMtab->clearSelection();
-    LTtab->clearSelection();
+    for (QTableView* grid : {SYMtab, LTtab, NAMTAB, DEFTAB, ARGTAB}) grid->clearSelection();
     StepBar1->ShowState(T(Txt::StepIdle), QString());
     return;
   }
   const PassStepping& at = stepper_->At();
+  if (stepper_->Pass() == PassStepper::kMacroStep) return ShowMacroStep(at);
+  for (QTableView* grid : {NAMTAB, DEFTAB, ARGTAB}) grid->clearSelection();
   const bool pass2 = stepper_->Pass() == 2;
   QString state = T(Txt::StepPass) + QString::number(stepper_->Pass()) + QStringLiteral(" | ") + T(Txt::StepStatement) +
                   QString::number(stepper_->Moment()) + QLatin1Char('/') + QString::number(stepper_->Moments());
@@ -214,8 +264,7 @@ void TMainForm::ShowStep() {
     if (ws_.Layout.UsesBlocks()) where += " | " + std::string(Txt::StepBlock) + std::to_string(r->block);
     if (pass2 && r->decision.pc >= 0) where += " | PC " + Hex4(r->decision.pc);
     if (pass2 && r->decision.base >= 0) where += " | BASE " + Hex4(r->decision.base);
-    if (pass2 && r->HasObjectCode())
-      where.append(" | ").append(Txt::StepObjectCode).append(ws_.Records.ObjectCode(*r));
+    if (pass2 && r->HasObjectCode()) where.append(" | ").append(Txt::StepObjectCode).append(ws_.Records.ObjectCode(*r));
     state += T(where);
     MarkLine(EditWindow, r->line - 1);
     MarkLine(InterWindow, pass2 ? -1 : r->interLine);
@@ -237,4 +286,30 @@ void TMainForm::ShowStep() {
              ToHexText(static_cast<std::int32_t>(at.textCode.size() / 2), 2) + at.textCode);
   }
   StepBar1->ShowState(state, text);
+}
+
+// Where the macro step stands: the source line just read, the rows it added to NAMTAB and DEFTAB,
+// ARGTAB after an invocation, and the lines it added to the expanded source.
+void TMainForm::ShowMacroStep(const PassStepping& at) {
+  QString state = T(Txt::StepMacro) + QStringLiteral(" | ") + T(Txt::StepLine) + QString::number(stepper_->Moment()) +
+                  QLatin1Char('/') + QString::number(stepper_->Moments()) + QStringLiteral(" | ");
+  const int line = stepper_->Moment() > 0 ? at.lines.back() : 0;
+  state += line > 0 ? QString::number(line) + T(Txt::LineWord) : T(Txt::StepBeforeFirstLine);
+  MarkLine(EditWindow, line - 1);
+  MarkLine(InterWindow, -1);
+  SYMtab->clearSelection();
+  LTtab->clearSelection();
+  ExplainPanel1->ShowRecord(-1);
+  const int expanded = static_cast<int>(ws_.Macro.Expanded.Count());
+  MarkLines(ExpandedWindow, at.expandedBefore, expanded);
+  SelectRows(NAMTAB, at.namtabBefore + 1, ws_.Macro.NAMTAB.RowCount());
+  SelectRows(DEFTAB, at.deftabBefore + 1, ws_.Macro.DEFTAB.RowCount());
+  if (at.invoked)
+    SelectRows(ARGTAB, 1, ws_.Macro.ARGTAB.RowCount());
+  else
+    ARGTAB->clearSelection();
+  const QString added = line > 0 ? T(Txt::StepExpandedLines) + QString::number(expanded - at.expandedBefore) +
+                                       QStringLiteral(" (") + QString::number(expanded) + QLatin1Char(')')
+                                 : QString();
+  StepBar1->ShowState(state, added);
 }

@@ -8,6 +8,7 @@
 #include "HexText.h"
 #include "Lookups.h"
 #include "MacroProcessor.h"
+#include "PassStepper.h"
 
 namespace {
 
@@ -17,6 +18,17 @@ std::string ReadText(const std::string& path) {
   s << in.rdbuf();
   return s.str();
 }
+
+std::string TableText(const TextTable& table) {
+  std::string out;
+  for (int row = 0; row < table.RowCount(); ++row) {
+    for (int column = 0; column < table.Columns(); ++column) out.append(table.Cell(column, row)).append("|");
+    out += '\n';
+  }
+  return out;
+}
+
+const char* const kFigures[] = {"fig4_1", "fig4_3", "fig4_7", "fig4_8", "fig4_9", "fig4_10"};
 
 class MacroTest : public WholeProgramFixture {
  protected:
@@ -54,7 +66,7 @@ class MacroTest : public WholeProgramFixture {
 
 // Beck's chapter 4: each figure's source, and its expansion typed in as the book prints it.
 TEST_F(MacroTest, TextbookFiguresExpandAsPrintedAndAssembleLikeTheirExpansion) {
-  for (const char* figure : {"fig4_1", "fig4_3", "fig4_7", "fig4_8", "fig4_9", "fig4_10"}) {
+  for (const char* figure : kFigures) {
     SCOPED_TRACE(figure);
     const std::string dir = SICXE_SOURCE_DIR "/tests/macro/";
     const std::string source = ReadText(dir + figure + ".sxe");
@@ -296,6 +308,131 @@ TEST_F(MacroTest, RunsWithoutTheTableRowsAsBefore) {
   Assemble("P START 0\nM MACRO\nQ MEND\n END\n");
   EXPECT_FALSE(ws.Macro.Active);
   EXPECT_EQ(errors, (Strings{Err(2, Txt::InvalidOpcode, "MACRO"), Err(3, Txt::InvalidOpcode, "MEND")}));
+}
+
+// Everything the macro step leaves: the expansion with its source lines, the three tables, the log.
+std::string MacroProducts(const Workspace& ws) {
+  std::ostringstream out;
+  for (std::size_t i = 0; i < ws.Macro.Expanded.Count(); ++i)
+    out << (i < ws.Macro.SourceLine.size() ? ws.Macro.SourceLine[i] : -1) << ' ' << ws.Macro.Expanded.Line(i) << '\n';
+  out << "SourceLine " << ws.Macro.SourceLine.size() << " Active " << ws.Macro.Active << " ErrorCount " << ws.ErrorCount
+      << '\n'
+      << TableText(ws.Macro.NAMTAB) << TableText(ws.Macro.DEFTAB) << TableText(ws.Macro.ARGTAB);
+  for (const std::string& line : Lines(ws.MessageWindow)) out << line << '\n';
+  return out.str();
+}
+
+bool StartsWith(const Strings& whole, const Strings& part) {
+  return part.size() <= whole.size() && std::equal(part.begin(), part.end(), whole.begin());
+}
+
+// The macro step taken line by line: at every moment the expansion so far is the beginning of the
+// whole step's, every generated line mapped to its source line, and after the last line the
+// stepper stands where the whole step does; for each figure and for sources with errors.
+TEST_F(MacroTest, SteppingLineByLineEndsWhereTheWholeStepDoes) {
+  std::vector<std::pair<std::string, std::string>> sources;
+  for (const char* figure : kFigures)
+    sources.emplace_back(figure, ReadText(SICXE_SOURCE_DIR "/tests/macro/" + std::string(figure) + ".sxe"));
+  sources.emplace_back("MEND without MACRO, too many arguments",
+                       "P START 0\nM MACRO &A\n LDA &A\n MEND\n M X,Y\n MEND\n M X\nX WORD 1\n END\n");
+  sources.emplace_back("MACRO without MEND", "P START 0\nM MACRO\n LDA X\n END\n");
+  for (const auto& [what, source] : sources) {
+    SCOPED_TRACE(what);
+    ASSERT_FALSE(source.empty());
+    ws.EditWindow.SetText(source);
+    AssembleMacros(ws);
+    const std::string whole = MacroProducts(ws);
+    const Strings expansion = Lines(ws.Macro.Expanded);
+    const std::vector<std::int32_t> map = ws.Macro.SourceLine;
+
+    PassStepper stepper(ws, PassStepper::kMacroStep);
+    ASSERT_TRUE(stepper.Start());
+    EXPECT_EQ(stepper.Moments(), static_cast<std::int32_t>(ws.EditWindow.Count()));
+    EXPECT_EQ(stepper.Moment(), 0);
+    EXPECT_EQ(ws.Macro.Expanded.Count(), 0u);
+    while (!stepper.Finished()) {
+      stepper.Step();
+      const PassStepping& at = stepper.At();
+      SCOPED_TRACE("moment " + std::to_string(stepper.Moment()));
+      const Strings sofar = Lines(ws.Macro.Expanded);
+      ASSERT_TRUE(StartsWith(expansion, sofar));
+      ASSERT_EQ(ws.Macro.SourceLine.size(), sofar.size());
+      EXPECT_TRUE(std::equal(ws.Macro.SourceLine.begin(), ws.Macro.SourceLine.end(), map.begin()));
+      if (stepper.Finished()) break;
+      EXPECT_EQ(at.lines.back(), stepper.Moment());
+      EXPECT_EQ(at.record, -1);
+      // The lines this moment added came from the source line just read.
+      for (std::size_t i = static_cast<std::size_t>(at.expandedBefore); i < sofar.size(); ++i)
+        EXPECT_EQ(ws.Macro.SourceLine[i] + 1, stepper.Moment()) << sofar[i];
+    }
+    EXPECT_EQ(MacroProducts(ws), whole);
+    // Back to the start and straight to the end: the same.
+    stepper.Restart();
+    EXPECT_EQ(ws.Macro.Expanded.Count(), 0u);
+    stepper.RunToEnd();
+    EXPECT_EQ(MacroProducts(ws), whole);
+  }
+}
+
+// The table rows appear at the step of the line that makes them: the prototype and each body line
+// in DEFTAB as the definition is read, the NAMTAB row at its MEND, ARGTAB and the generated lines
+// at an invocation.
+TEST_F(MacroTest, EachTableRowAppearsAtTheStepOfItsLine) {
+  const std::string source = ReadText(SICXE_SOURCE_DIR "/tests/macro/fig4_1.sxe");
+  ws.EditWindow.SetText(source);
+  auto lineOf = [&](std::string_view text) {
+    for (std::size_t i = 0; i < ws.EditWindow.Count(); ++i)
+      if (ws.EditWindow.Line(i).find(text) != std::string_view::npos) return static_cast<std::int32_t>(i) + 1;
+    ADD_FAILURE() << text;
+    return 0;
+  };
+  const std::int32_t prototype = lineOf("RDBUFF   MACRO"), clear = lineOf("CLEAR   X"), mend = lineOf("MEND"),
+                     invocation = lineOf("RDBUFF  F1,BUFFER,LENGTH");
+  PassStepper stepper(ws, PassStepper::kMacroStep);
+  ASSERT_TRUE(stepper.Start());
+
+  stepper.GoTo(prototype - 1);
+  EXPECT_EQ(ws.Macro.DEFTAB.RowCount(), 1);  // the titles only
+  stepper.Step();
+  ASSERT_EQ(ws.Macro.DEFTAB.RowCount(), 2);
+  EXPECT_EQ(ws.Macro.DEFTAB.Cell(0, 1), "RDBUFF   MACRO   &INDEV,&BUFADR,&RECLTH");
+  EXPECT_EQ(stepper.At().deftabBefore, 0);
+  EXPECT_EQ(ws.Macro.NAMTAB.RowCount(), 1);
+
+  stepper.RunToLine(clear);  // the comment lines between keep no row
+  EXPECT_EQ(stepper.At().deftabBefore, 1);
+  ASSERT_EQ(ws.Macro.DEFTAB.RowCount(), 3);
+  EXPECT_NE(ws.Macro.DEFTAB.Cell(0, 2).find("CLEAR"), std::string::npos);
+
+  stepper.GoTo(mend - 1);
+  EXPECT_EQ(ws.Macro.NAMTAB.RowCount(), 1);
+  stepper.Step();
+  EXPECT_EQ(stepper.At().namtabBefore, 0);
+  ASSERT_EQ(ws.Macro.NAMTAB.RowCount(), 2);
+  EXPECT_EQ(ws.Macro.NAMTAB.Cell(0, 1), "RDBUFF");
+  EXPECT_EQ(ws.Macro.NAMTAB.Cell(2, 1), ToDecText(ws.Macro.DEFTAB.RowCount() - 1));
+  EXPECT_FALSE(stepper.At().invoked);
+
+  stepper.GoTo(invocation - 1);
+  EXPECT_EQ(ws.Macro.ARGTAB.RowCount(), 1);
+  const std::size_t before = ws.Macro.Expanded.Count();
+  stepper.Step();
+  EXPECT_TRUE(stepper.At().invoked);
+  EXPECT_EQ(ws.Macro.ARGTAB.Cell(2, 1), "F1");
+  EXPECT_EQ(ws.Macro.ARGTAB.Cell(2, 3), "LENGTH");
+  EXPECT_EQ(static_cast<std::size_t>(stepper.At().expandedBefore), before);
+  ASSERT_GT(ws.Macro.Expanded.Count(), before + 1);
+  EXPECT_EQ(ws.Macro.Expanded.Line(before).substr(0, 6), ".CLOOP");
+  stepper.Step();  // the next line invokes nothing
+  EXPECT_FALSE(stepper.At().invoked);
+}
+
+// A source the processor has no work in has nothing to step: pass 1 is stepped at once.
+TEST_F(MacroTest, ASourceWithoutMacrosHasNoMacroSteps) {
+  ws.EditWindow.SetText("P START 0\n RSUB\n END\n");
+  PassStepper stepper(ws, PassStepper::kMacroStep);
+  EXPECT_FALSE(stepper.Start());
+  EXPECT_FALSE(ws.Macro.Active);
 }
 
 }  // namespace

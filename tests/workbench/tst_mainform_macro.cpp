@@ -1,7 +1,9 @@
 // The macro processor in the window: the "매크로" step fills NAMTAB, DEFTAB and ARGTAB and the
 // expanded source's page (the same text sicasm --expand prints), pass 1 alone fills them too, and
 // an error line, a line of the expansion and a generated line of the listing lead to their
-// source line.
+// source line. F11 takes a source with macros through the processor a line at a time, then on
+// into pass 1.
+#include <QLabel>
 #include <QProcess>
 #include <QTabWidget>
 #include <QTableView>
@@ -21,6 +23,9 @@ class MainFormMacro : public QObject {
   void errorLineLeadsToItsLine();
   void expandedLineLeadsToItsInvocation();
   void listingNamesTheInvocationOfGeneratedLines();
+  void macroStepLineByLine();
+  void macroSteppingToTheEndGivesTheWholeRun_data();
+  void macroSteppingToTheEndGivesTheWholeRun();
 };
 
 namespace {
@@ -93,6 +98,42 @@ QPoint CentreOfLine(LineView* view, int line) {
   return QPoint(rect.left() + 10, rect.center().y());
 }
 
+QString State(const QObject& form) { return MainFormWidgets::Find<QLabel>(form, "StepState")->text(); }
+QString StepText(const QObject& form) { return MainFormWidgets::Find<QLabel>(form, "StepText")->text(); }
+
+void Key(MainFormWidgets& ui, QKeyCombination key) {
+  QTest::keyClick(ui.EditWindow, key.key(), key.keyboardModifiers());
+}
+
+void PlaceCaret(MainFormWidgets& ui, int line) {
+  ui.EditWindow->setTextCursor(QTextCursor(ui.EditWindow->document()->findBlockByNumber(line - 1)));
+}
+
+int MarkedLine(QPlainTextEdit* box) {
+  const auto marks = box->extraSelections();
+  return marks.size() == 1 ? marks[0].cursor.blockNumber() : -1;
+}
+
+/// The selected rows of a grid, as Rows gives them.
+QStringList SelectedRows(const QTableView* grid) {
+  const QStringList all = Rows(grid);
+  QStringList rows;
+  for (const QModelIndex& index : grid->selectionModel()->selectedRows()) rows << all.value(index.row());
+  rows.sort();
+  return rows;
+}
+
+/// The lines selected in a view.
+QString SelectedLines(const LineView* view) {
+  const int from = std::min(view->anchor(), view->position()), to = std::max(view->anchor(), view->position());
+  return view->toPlainText().mid(from, to - from);
+}
+
+/// What the macro step leaves in view: the three grids and the expanded source.
+QStringList MacroView(const MacroWidgets& macro) {
+  return {Rows(macro.NAMTAB).join('\n'), Rows(macro.DEFTAB).join('\n'), Rows(macro.ARGTAB).join('\n'),
+          macro.ExpandedWindow->toPlainText()};
+}
 
 }  // namespace
 
@@ -100,7 +141,7 @@ void MainFormMacro::stepFillsTablesAndExpansion_data() {
   QTest::addColumn<int>("how");  // pass 1 whole or step by step runs the processor first
   QTest::newRow("매크로") << 0;
   QTest::newRow("패스1 alone") << 1;
-  QTest::newRow("pass 1's first step (F11)") << 2;
+  QTest::newRow("the macro lines and pass 1's first statement (F11)") << 2;
 }
 
 // Fig. 4.1: RDBUFF's definition takes DEFTAB's rows 1 to 15 (prototype, 13 statements, MEND; the
@@ -115,9 +156,13 @@ void MainFormMacro::stepFillsTablesAndExpansion() {
   QVERIFY(f.ShowActive());
   QVERIFY(Rows(macro.NAMTAB).isEmpty());
   QVERIFY(macro.ExpandedWindow->toPlainText().isEmpty());
-  if (how == 2)
-    QTest::keyClick(f.form.get(), Qt::Key_F11);
-  else
+  if (how == 2) {
+    // The macro lines one by one, then pass 1's first statement: the tables stay whole.
+    for (int i = 0; i < 200 && !State(*f.form).startsWith(Ui(Txt::StepPass) + "1 | " + Ui(Txt::StepStatement) + "1/");
+         ++i)
+      QTest::keyClick(f.form.get(), Qt::Key_F11);
+    QVERIFY2(State(*f.form).startsWith(Ui(Txt::StepPass) + "1 | "), qPrintable(State(*f.form)));
+  } else
     QTest::mouseClick(byMacroStep ? macro.MacroButton : ui.SpeedButton10, Qt::LeftButton);
 
   QCOMPARE(Titles(macro.NAMTAB),
@@ -268,6 +313,122 @@ void MainFormMacro::listingNamesTheInvocationOfGeneratedLines() {
   ui.PageControl2->setCurrentWidget(ui.TabSheet8);
   QTest::mouseDClick(ui.ListWindow->viewport(), Qt::LeftButton, {}, CentreOfLine(ui.ListWindow, lda));
   CheckSourceLineSelected(ui, 7);
+}
+
+// Fig. 4.1 a line at a time: the line read is marked, its DEFTAB row appears as the definition is
+// read, its NAMTAB row at MEND, ARGTAB and the generated lines at an invocation; past the last line
+// the stepping goes on into pass 1, and from the start means the macro step's start.
+void MainFormMacro::macroStepLineByLine() {
+  MainFormFixture f;
+  MainFormWidgets& ui = f.ui();
+  MacroWidgets macro(*f.form);
+  f.Open(Figure("fig4_1.sxe"));
+  QVERIFY(f.ShowActive());
+  const int lines = ui.EditWindow->document()->blockCount() - (ui.EditWindow->toPlainText().endsWith('\n') ? 1 : 0);
+  const QString head = Ui(Txt::StepMacro) + " | " + Ui(Txt::StepLine);
+
+  Key(ui, QKeyCombination(Qt::Key_F11));  // COPY START 0
+  QVERIFY2(State(*f.form).startsWith(head + "1/" + QString::number(lines) + " | 1"), qPrintable(State(*f.form)));
+  QCOMPARE(MarkedLine(ui.EditWindow), 0);
+  QCOMPARE(ui.PageControl1->currentWidget(), macro.MACRO_TABLE);
+  QCOMPARE(macro.ExpandedWindow->toPlainText(), QStringLiteral("COPY     START   0"));
+  QVERIFY(Rows(macro.DEFTAB).isEmpty());
+  QVERIFY2(StepText(*f.form).startsWith(Ui(Txt::StepExpandedLines) + "1 "), qPrintable(StepText(*f.form)));
+
+  Key(ui, QKeyCombination(Qt::Key_F11));  // RDBUFF MACRO: its prototype, and no line of expansion
+  QCOMPARE(MarkedLine(ui.EditWindow), 1);
+  QCOMPARE(Rows(macro.DEFTAB).size(), 1);
+  QCOMPARE(SelectedRows(macro.DEFTAB), QStringList({Rows(macro.DEFTAB)[0]}));
+  QVERIFY(Rows(macro.NAMTAB).isEmpty());
+  QCOMPARE(macro.ExpandedWindow->lineCount(), 1);
+
+  const int mend = SourceLineOf(ui.EditWindow, QStringLiteral("MEND"));
+  PlaceCaret(ui, mend);
+  Key(ui, Qt::CTRL | Qt::Key_F11);
+  QCOMPARE(MarkedLine(ui.EditWindow), mend - 1);
+  QCOMPARE(Rows(macro.NAMTAB), QStringList({"RDBUFF|1|15"}));
+  QCOMPARE(SelectedRows(macro.NAMTAB), QStringList({"RDBUFF|1|15"}));
+  QCOMPARE(SelectedRows(macro.DEFTAB).size(), 1);
+  QVERIFY2(SelectedRows(macro.DEFTAB)[0].simplified() == "15|MEND", qPrintable(SelectedRows(macro.DEFTAB)[0]));
+
+  const int invocation =
+      SourceLineOf(ui.EditWindow, QStringLiteral("CLOOP RDBUFF F1,BUFFER,LENGTH READ RECORD INTO BUFFER"));
+  PlaceCaret(ui, invocation);
+  Key(ui, Qt::CTRL | Qt::Key_F11);
+  QCOMPARE(MarkedLine(ui.EditWindow), invocation - 1);
+  QCOMPARE(Rows(macro.ARGTAB), QStringList({"?1|&INDEV|F1", "?2|&BUFADR|BUFFER", "?3|&RECLTH|LENGTH"}));
+  QCOMPARE(SelectedRows(macro.ARGTAB).size(), 3);
+  QCOMPARE(SelectedRows(macro.NAMTAB), QStringList());
+  // The lines it generated are the last of the expansion so far, and marked: the invocation as a
+  // comment line, then RDBUFF's body with the arguments in place.
+  const QString generated = SelectedLines(macro.ExpandedWindow);
+  QVERIFY2(generated.startsWith(".CLOOP    RDBUFF  F1,BUFFER,LENGTH"), qPrintable(generated));
+  QVERIFY2(generated.contains("STCH    BUFFER,X"), qPrintable(generated));
+  QVERIFY(macro.ExpandedWindow->toPlainText().endsWith(generated.endsWith('\n') ? generated.chopped(1) : generated));
+  const int added = static_cast<int>(generated.count('\n')) + (generated.endsWith('\n') ? 0 : 1);
+  QVERIFY2(StepText(*f.form).startsWith(Ui(Txt::StepExpandedLines) + QString::number(added) + " "),
+           qPrintable(StepText(*f.form)));
+
+  Key(ui, Qt::SHIFT | Qt::Key_F11);  // the rest of the macro step: then pass 1, before its first statement
+  QVERIFY2(State(*f.form).startsWith(Ui(Txt::StepPass) + "1 | " + Ui(Txt::StepStatement) + "0/"),
+           qPrintable(State(*f.form)));
+  QCOMPARE(Rows(macro.NAMTAB), QStringList({"RDBUFF|1|15", "WRBUFF|16|25"}));
+  Key(ui, QKeyCombination(Qt::Key_F11));
+  QVERIFY2(State(*f.form).startsWith(Ui(Txt::StepPass) + "1 | " + Ui(Txt::StepStatement) + "1/"),
+           qPrintable(State(*f.form)));
+  QCOMPARE(MarkedLine(ui.EditWindow), 0);
+
+  Key(ui, Qt::CTRL | Qt::SHIFT | Qt::Key_F11);
+  QVERIFY2(State(*f.form).startsWith(head + "0/") && State(*f.form).contains(Ui(Txt::StepBeforeFirstLine)),
+           qPrintable(State(*f.form)));
+  QVERIFY(Rows(macro.NAMTAB).isEmpty());
+  QVERIFY(macro.ExpandedWindow->toPlainText().isEmpty());
+  QCOMPARE(MarkedLine(ui.EditWindow), -1);
+  QVERIFY(f.platform.Texts("message").isEmpty());
+}
+
+void MainFormMacro::macroSteppingToTheEndGivesTheWholeRun_data() {
+  QTest::addColumn<QString>("figure");
+  for (const char* name : {"fig4_1", "fig4_3", "fig4_7", "fig4_8", "fig4_9", "fig4_10"})
+    QTest::newRow(name) << QString::fromLatin1(name) + ".sxe";
+}
+
+// Each figure by F11 alone, line after line and statement after statement: the macro step ends in
+// the tables and the expansion of "매크로", pass 1 in the boxes of "패스1".
+void MainFormMacro::macroSteppingToTheEndGivesTheWholeRun() {
+  QFETCH(QString, figure);
+  MainFormFixture f;
+  MainFormWidgets& ui = f.ui();
+  MacroWidgets macro(*f.form);
+  f.Open(Figure(figure.toLatin1().constData()));
+  QVERIFY(f.ShowActive());
+  QTest::mouseClick(macro.MacroButton, Qt::LeftButton);
+  const QStringList macros = MacroView(macro);
+  auto products = [&] {
+    return QStringList{ui.InterWindow->toPlainText(), ui.LocSpace->toPlainText(), ui.ListWindow->toPlainText(),
+                       ui.MessageWindow->toPlainText()};
+  };
+  QTest::mouseClick(ui.SpeedButton10, Qt::LeftButton);
+  const QStringList pass1 = products();
+  QCOMPARE(MacroView(macro), macros);
+
+  const QString macroHead = Ui(Txt::StepMacro) + " | ";
+  int steps = 0;
+  for (Key(ui, QKeyCombination(Qt::Key_F11)); State(*f.form).startsWith(macroHead) && steps < 1000; ++steps) {
+    // The expansion so far is the beginning of the whole one.
+    QVERIFY2(macros[3].startsWith(macro.ExpandedWindow->toPlainText()), qPrintable(State(*f.form)));
+    Key(ui, QKeyCombination(Qt::Key_F11));
+  }
+  QVERIFY(steps > 1);
+  QVERIFY2(State(*f.form).startsWith(Ui(Txt::StepPass) + "1 | " + Ui(Txt::StepStatement) + "0/"),
+           qPrintable(State(*f.form)));
+  QCOMPARE(MacroView(macro), macros);
+  for (int i = 0; i < 1000 && !State(*f.form).startsWith(Ui(Txt::StepFinished)); ++i)
+    Key(ui, QKeyCombination(Qt::Key_F11));
+  QCOMPARE(State(*f.form), Ui(Txt::StepFinished));
+  QCOMPARE(products(), pass1);
+  QCOMPARE(MacroView(macro), macros);
+  QVERIFY(f.platform.Texts("message").isEmpty());
 }
 
 QTEST_MAIN(MainFormMacro)
