@@ -2,7 +2,7 @@
 // core in a worker. This file lays the page out and ties the controls to the core; each part
 // (editor, grids, tabs, document, machine) lives in a file of its own.
 import examples from 'virtual:examples';
-import { callCore } from './core.js';
+import { callCore, lastCall } from './core.js';
 import { chooseLanguage, currentLanguage, setLanguage, t } from './i18n.js';
 import { createSourceEditor, createTextView, goToLine, setText, showErrors } from './editor.js';
 import { Grid } from './grid.js';
@@ -223,13 +223,16 @@ function message(text, line, i) {
   return item;
 }
 
-// How long the last pass took: in the worker and back, and until its products were shown.
-const timings = { core: 0, shown: 0 };
+// How long the last pass took: in the worker and back (of it the worker's own time, and the time
+// handing the products over), and until its products were shown.
+const timings = { core: 0, worker: 0, handing: 0, shown: 0 };
 
 async function runPass(call, ...args) {
   const start = performance.now();
   const products = await callCore(call, ...args);
   timings.core = performance.now() - start;
+  timings.worker = lastCall.worker;
+  timings.handing = lastCall.handing;
   showProducts(products);
   timings.shown = performance.now() - start;
 }
