@@ -42,7 +42,8 @@ async function open(page, file, count) {
 
 /// Each timed run: both passes until the page holds the products (core), of that the worker's own
 /// time in the core (worker) and the rest, the messages and reading the products (handing), then
-/// until the page has shown them (shown), and the longest the page's thread was held (gap).
+/// until the page has shown them and the monitoring log that follows them (shown), and the longest
+/// the page's thread was held (gap).
 async function pageRuns(browser) {
   const page = await openWorkbench(browser.context);
   const runs = [];
@@ -120,7 +121,7 @@ try {
   console.log(`${line('page: both passes in the worker', 'core')}  ${ratio.toFixed(2)}x native; target at most 4x`);
   console.log(line('  of it the core, in the worker', 'worker'));
   console.log(line('  of it handing the products over', 'handing'));
-  console.log(line('page: until both passes are shown', 'shown'));
+  console.log(`${line('page: until both passes are shown', 'shown')}  ${(spread(runs, 'shown').min / native).toFixed(2)}x native, monitoring logs included`);
   console.log(line("page's thread held at most", 'gap', 'ms', 0, 1));
   console.log(`  one file: ${(oneFile.length / 1024).toFixed(0)} KB, gzipped ${(gzipped / 1024).toFixed(0)} KB (target at most 1024 KB)`);
   console.log(`  one file from disk: first render ${render.rendered.toFixed(0)} ms, core ready ${render.ready.toFixed(0)} ms`);

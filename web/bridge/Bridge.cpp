@@ -367,7 +367,8 @@ val CompactGrid(std::string_view key, const TextTable& table, int rows) {
 
 /// Every product of the workspace after a pass, with the errors and their source lines: the small
 /// ones as one JSON text ("json"), the tables of names as compact grids, the big texts as bytes
-/// and the listing's links beside them.
+/// and the listing's links beside them. The monitoring log, the longest of them (several lines a
+/// statement), is not among them: the page asks for it (Monitor) once it has shown the others.
 val Products(const Workspace& ws, int pass, const ConversionError* stopped) {
   Json j;
   j.Open('{').Key("pass").Num(pass).Key("pass1Ok").Bool(ws.Pass1Ok).Key("errorCount").Num(ws.ErrorCount);
@@ -410,9 +411,16 @@ val Products(const Workspace& ws, int pass, const ConversionError* stopped) {
   products.set("intermediate", TextValue("intermediate", ws.InterWindow));
   products.set("listing", TextValue("listing", ws.ListWindow));
   products.set("object", TextValue("object", ws.ObjectWindow));
-  products.set("monitor", TextValue("monitor", ws.Memo2));
   products.set("listingSources", Int32s(sourceOf));
   products.set("listingAddresses", Int32s(addressOf));
+  return products;
+}
+
+/// The monitoring log of the last pass, as a product of its own ({json, monitor}).
+val Monitor() {
+  val products = val::object();
+  products.set("json", std::string("{}"));
+  products.set("monitor", TextValue("monitor", TheWorkspace().Memo2));
   return products;
 }
 
@@ -707,6 +715,7 @@ EMSCRIPTEN_BINDINGS(sicxe) {
   emscripten::function("macros", &Macros);
   emscripten::function("pass1", &Pass1);
   emscripten::function("pass2", &Pass2);
+  emscripten::function("monitor", &Monitor);
   emscripten::function("machineLoad", &MachineLoad);
   emscripten::function("machineRun", &MachineRun);
   emscripten::function("machineState", &MachineState_);

@@ -176,12 +176,13 @@ function stepError(step) {
 
 // ---- the passes ------------------------------------------------------------------------------
 
+/// Shows a pass's products; false when the pass did not run (a character the code page lacks).
 function showProducts(p) {
   if (p.unencodable) {
     showMessage(p.unencodable.text);
     showErrors(editor, [p.unencodable]);
     goToLine(editor, p.unencodable.line);
-    return;
+    return false;
   }
   for (const [title, text] of p.boxes) showMessage(text, title);
   views.symbols.set(p.symbols.titles, p.symbols.rows);
@@ -194,7 +195,6 @@ function showProducts(p) {
   views.intermediate.show(p.intermediate);
   views.listing.show(p.listing);
   views.object.show(p.object);
-  views.monitor.show(p.monitor);
   const lineOf = new Map(p.errors.filter((e) => e.message >= 0).map((e) => [e.message, e.line]));
   const items = p.messages.map((text, i) => message(text, lineOf.get(i), i));
   for (const e of p.errors.filter((e) => e.message < 0)) items.push(message(e.text, e.line, items.length));
@@ -209,8 +209,7 @@ function showProducts(p) {
     views.left.show('macro');
     views.center.show('expanded');
   }
-  // how many passes the page has shown: a script that drives the page waits for it to grow
-  document.body.dataset.passes = String(Number(document.body.dataset.passes || 0) + 1);
+  return true;
 }
 
 function message(text, line, i) {
@@ -224,7 +223,7 @@ function message(text, line, i) {
 }
 
 // How long the last pass took: in the worker and back (of it the worker's own time, and the time
-// handing the products over), and until its products were shown.
+// handing the products over), and until its products and then its monitoring log were shown.
 const timings = { core: 0, worker: 0, handing: 0, shown: 0 };
 
 async function runPass(call, ...args) {
@@ -233,8 +232,13 @@ async function runPass(call, ...args) {
   timings.core = performance.now() - start;
   timings.worker = lastCall.worker;
   timings.handing = lastCall.handing;
-  showProducts(products);
+  if (!showProducts(products)) return;
+  // the monitoring log (several lines a statement) follows the other products, which the page
+  // shows meanwhile
+  views.monitor.show((await callCore('monitor')).monitor);
   timings.shown = performance.now() - start;
+  // how many passes the page has shown: a script that drives the page waits for it to grow
+  document.body.dataset.passes = String(Number(document.body.dataset.passes || 0) + 1);
 }
 
 const macros = () => runPass('macros', new TextEncoder().encode(editor.state.doc.toString()));

@@ -79,10 +79,15 @@ test('a pass sends again only the products it changed, and every product a new p
   assert.match(second.shown.object, /^HCOPY/);
   // (BASE gives register B its value in pass 2: the symbols come again)
   assert.deepEqual(second.shown.symbols.rows.find((row) => row[0] === 'B'), ['B', '3', '0033', '']);
+  // the monitoring log comes when asked for, pass 2's now
+  const log = page(core.monitor());
+  assert.match(log.shown.monitor, /^  0000  /);
   // the same pass again changes nothing
   const again = page(core.pass2());
-  for (const key of ['symbols', 'literals', 'locations', 'intermediate', 'listing', 'object', 'monitor'])
+  for (const key of ['symbols', 'literals', 'locations', 'intermediate', 'listing', 'object'])
     assert.equal(again.sent[key], null, key);
+  assert.equal(page(core.monitor()).sent.monitor, null);
+  assert.equal(page(core.monitor()).shown.monitor, log.shown.monitor);
   assert.deepEqual(again.shown.symbols, second.shown.symbols);
   assert.equal(again.shown.listing, second.shown.listing);
   assert.equal(again.sent.listingSources.length, second.sent.listingSources.length);
