@@ -272,11 +272,16 @@ void MacroProducts(Json& j, const Workspace& ws) {
   j.Close(']');
 }
 
-/// What the page was last handed of each big product. A product a pass left as it was (pass 2
-/// keeps pass 1's locations and intermediate text) crosses as null, and the page keeps the one it
-/// has: no copy and no conversion for it.
-std::map<std::string, std::string, std::less<>>& Handed() {
-  static auto* handed = new std::map<std::string, std::string, std::less<>>;  // lives as long as the worker
+/// What the page was last handed of each big product, and whether it is all ASCII. A product a
+/// pass left as it was (pass 2 keeps pass 1's locations and intermediate text) crosses as null,
+/// and the page keeps the one it has: no copy and no conversion for it.
+struct HandedProduct {
+  std::string data;
+  bool ascii = false;
+};
+
+std::map<std::string, HandedProduct, std::less<>>& Handed() {
+  static auto* handed = new std::map<std::string, HandedProduct, std::less<>>;  // lives as long as the worker
   return *handed;
 }
 
@@ -289,21 +294,41 @@ val Bytes(std::string_view bytes) {
 
 /// Whether data differs from what the page was last handed under key; when it does, it is kept as
 /// the page's from now on.
-bool Changed(std::string_view key, std::string& data) {
+bool Changed(std::string_view key, std::string& data, bool ascii) {
   auto [at, added] = Handed().try_emplace(std::string(key));
-  if (!added && at->second == data) return false;
-  at->second.swap(data);
+  if (!added && at->second.data == data) return false;
+  at->second.data.swap(data);
+  at->second.ascii = ascii;
   return true;
+}
+
+/// Whether the lines of buffer joined by LF are text, read line by line: no text is made.
+bool SameLines(const TextBuffer& buffer, std::string_view text) {
+  std::size_t at = 0;
+  for (std::size_t i = 0; i < buffer.Count(); ++i) {
+    if (i != 0) {
+      if (at >= text.size() || text[at] != '\n') return false;
+      ++at;
+    }
+    const std::string_view line = buffer.FullLine(i);
+    if (text.substr(at, line.size()) != line) return false;
+    at += line.size();
+  }
+  return at == text.size();
 }
 
 /// A buffer as one text in UTF-8, its lines joined by LF, as bytes (null: the page has it): a box
 /// shows it whole, and the page decodes it in one step, where a string made here would be
-/// copied and scanned again on its way out of the core.
+/// copied and scanned again on its way out of the core. A buffer the same as the ASCII text the
+/// page has is known so without making its text.
 val TextValue(std::string_view key, const TextBuffer& buffer) {
+  const auto kept = Handed().find(key);
+  if (kept != Handed().end() && kept->second.ascii && SameLines(buffer, kept->second.data)) return val::null();
   std::string text = buffer.Text("\n");
-  if (!IsAscii(text)) text = Cp949ToUtf8Lenient(text);
-  if (!Changed(key, text)) return val::null();
-  return Bytes(Handed().find(key)->second);
+  const bool ascii = IsAscii(text);
+  if (!ascii) text = Cp949ToUtf8Lenient(text);
+  if (!Changed(key, text, ascii)) return val::null();
+  return Bytes(Handed().find(key)->second.data);
 }
 
 /// Numbers, one for each line, as an Int32Array the worker hands on without copying.
@@ -351,7 +376,7 @@ val CompactGrid(std::string_view key, const TextTable& table, int rows) {
   // the cells and their ends decide together whether the page has this grid already
   std::string handed = cells;
   handed.append(reinterpret_cast<const char*>(ends.data()), ends.size() * sizeof(std::int32_t));
-  if (!Changed(key, handed)) return val::null();
+  if (!Changed(key, handed, false)) return val::null();
   val grid = val::object();
   val titles = val::array();
   for (int c = 0; c < table.Columns(); ++c) {
