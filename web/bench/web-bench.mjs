@@ -1,6 +1,8 @@
 // The browser edition's figures, for make bench: a source of 100 000 lines through both passes in
-// headless Chromium against the native sicasm on the same source in the same run, and how long
-// the page's own thread was held meanwhile; the one-file edition's size gzipped; the time to the
+// headless Chromium against the native sicasm on the same source in the same run (fastest and
+// median of five; the worker's own time in the core and the handing over apart; until the page
+// holds the products, and until it has shown them with the monitoring log), and how long the
+// page's own thread was held meanwhile; the one-file edition's size gzipped; the time to the
 // first render of the one file opened from disk.
 // Usage: node bench/web-bench.mjs SOURCE (SICXE_WEB, SICXE_BIN as for the tests)
 import { spawnSync } from 'node:child_process';
@@ -13,15 +15,14 @@ const source = process.argv[2];
 const RUNS = 5;
 const lines = readFileSync(source, 'latin1').split('\n').length - 1;
 
-function nativeSeconds() {
-  let best = Infinity;
-  for (let i = 0; i < RUNS; ++i) {
-    const start = process.hrtime.bigint();
-    const run = spawnSync(join(binDir, 'sicasm'), ['--optable', '../examples/OPTABLE.tab', source], { stdio: 'ignore' });
-    if (run.status !== 0) throw new Error(`sicasm exit ${run.status}`);
-    best = Math.min(best, Number(process.hrtime.bigint() - start) / 1e9);
-  }
-  return best;
+/// One run of the native sicasm on the source, in seconds. It runs beside each timed run of the
+/// page as well, so that both meet the same load on the machine; the fastest of all counts.
+const nativeTimes = [];
+function nativeRun() {
+  const start = process.hrtime.bigint();
+  const run = spawnSync(join(binDir, 'sicasm'), ['--optable', '../examples/OPTABLE.tab', source], { stdio: 'ignore' });
+  if (run.status !== 0) throw new Error(`sicasm exit ${run.status}`);
+  nativeTimes.push(Number(process.hrtime.bigint() - start) / 1e9);
 }
 
 /// Both passes through the buttons; resolves when the page has shown the second.
@@ -54,6 +55,7 @@ async function pageRuns(browser) {
     await open(page, other, readFileSync(other, 'latin1').split('\n').length - 1);
     await bothPasses(page);
     await open(page, source, lines);
+    nativeRun();
     // the longest the page's thread went without running a timer of 10 ms, during both passes
     await page.evaluate(() => {
       window.benchGap = 0;
@@ -105,8 +107,9 @@ async function firstRender(browser) {
 
 const browser = await launch();
 try {
-  const native = nativeSeconds();
+  for (let i = 0; i < RUNS; ++i) nativeRun();
   const runs = await pageRuns(browser);
+  const native = Math.min(...nativeTimes);
   const render = await firstRender(browser);
   const oneFile = readFileSync(join(webDir, 'sicxe-workbench.html'));
   const gzipped = gzipSync(oneFile, { level: 9 }).length;
@@ -117,7 +120,7 @@ try {
     return `  ${title.padEnd(38)}${(min * scale).toFixed(digits)} ${unit}  (median ${(median * scale).toFixed(digits)} ${unit})`;
   };
   console.log(`browser edition, ${lines} lines (fastest of ${RUNS} runs, median beside; wall time):`);
-  console.log(`  native sicasm, whole process         ${native.toFixed(3)} s  (fastest of ${RUNS})`);
+  console.log(`  native sicasm, whole process         ${native.toFixed(3)} s  (fastest of ${nativeTimes.length}, beside the page's runs)`);
   console.log(`${line('page: both passes in the worker', 'core')}  ${ratio.toFixed(2)}x native; target at most 4x`);
   console.log(line('  of it the core, in the worker', 'worker'));
   console.log(line('  of it handing the products over', 'handing'));
