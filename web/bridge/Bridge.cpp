@@ -374,9 +374,9 @@ val CompactGrid(std::string_view key, const TextTable& table, int rows) {
     }
   }
   // the cells and their ends decide together whether the page has this grid already
-  std::string handed = cells;
-  handed.append(reinterpret_cast<const char*>(ends.data()), ends.size() * sizeof(std::int32_t));
-  if (!Changed(key, handed, false)) return val::null();
+  const std::size_t cellBytes = cells.size();
+  cells.append(reinterpret_cast<const char*>(ends.data()), ends.size() * sizeof(std::int32_t));
+  if (!Changed(key, cells, false)) return val::null();
   val grid = val::object();
   val titles = val::array();
   for (int c = 0; c < table.Columns(); ++c) {
@@ -385,7 +385,7 @@ val CompactGrid(std::string_view key, const TextTable& table, int rows) {
   }
   grid.set("titles", titles);
   grid.set("columns", table.Columns());
-  grid.set("cells", Bytes(cells));
+  grid.set("cells", Bytes(std::string_view(Handed().find(key)->second.data).substr(0, cellBytes)));
   grid.set("ends", Int32s(ends));
   return grid;
 }
@@ -557,7 +557,10 @@ val SourcePass(std::string utf8, int pass, void (*run)(Workspace&)) {
   Workspace& ws = TheWorkspace();
   std::string cp949;
   std::size_t bad = 0;
-  if (!TheEncoder().Encode(utf8, cp949, bad)) {
+  // ASCII reads the same in both: most sources need no encoder
+  const bool ascii = IsAscii(utf8);
+  if (ascii) cp949.swap(utf8);
+  if (!ascii && !TheEncoder().Encode(utf8, cp949, bad)) {
     const TextPosition at = PositionOf(utf8, bad);
     Unencodable u{at.line, CodePointAt(utf8, bad)};
     Json j;

@@ -111,3 +111,12 @@ test('a table handed in compact form keeps each cell whole, Korean ones and thos
     ["=C'다'", '000F', 'B4D9'],
   ]);
 });
+
+test('pass 1 of a text with a character the code page lacks names its line and runs no pass', async () => {
+  const core = await createSicxeCore();
+  const { json, ...products } = core.pass1(new TextEncoder().encode('T\tSTART\t0\n. 한글 ü\n\tEND\n'));
+  const shown = JSON.parse(json);
+  assert.equal(shown.unencodable.line, 2);
+  assert.match(shown.unencodable.text, /U\+00FC/);
+  assert.deepEqual(products, {});
+});
