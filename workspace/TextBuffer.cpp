@@ -61,11 +61,14 @@ void TextBuffer::SetText(std::string_view text) {
 }
 
 std::string TextBuffer::Text(std::string_view separator) const {
-  std::string out;
-  out.reserve(data_.size() + starts_.size() * separator.size());
+  if (starts_.empty()) return {};
+  // sized once and filled in place: a log of a million lines is one allocation and its copies
+  std::string out(data_.size() + (starts_.size() - 1) * separator.size(), '\0');
+  char* at = out.data();
   for (std::size_t i = 0; i < starts_.size(); ++i) {
-    if (i) out.append(separator);
-    out.append(FullLine(i));
+    if (i) at = std::copy(separator.begin(), separator.end(), at);
+    const std::string_view line = FullLine(i);
+    at = std::copy(line.begin(), line.end(), at);
   }
   return out;
 }

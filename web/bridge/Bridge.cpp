@@ -274,27 +274,63 @@ void MacroProducts(Json& j, const Workspace& ws) {
   j.Close(']');
 }
 
-/// What the worker was last handed of each big product. A product a pass left as it was (pass 2
-/// keeps pass 1's locations and intermediate text) crosses as null, and the worker hands on the one
-/// it kept: no conversion to a string of the page's for it.
-std::map<std::string, std::string, std::less<>>& Handed() {
-  static auto* handed = new std::map<std::string, std::string, std::less<>>;  // lives as long as the worker
+/// What the page was last handed of each big product, and whether it is all ASCII. A product a
+/// pass left as it was (pass 2 keeps pass 1's locations and intermediate text) crosses as null,
+/// and the page keeps the one it has: no copy and no conversion for it.
+struct HandedProduct {
+  std::string data;
+  bool ascii = false;
+};
+
+std::map<std::string, HandedProduct, std::less<>>& Handed() {
+  static auto* handed = new std::map<std::string, HandedProduct, std::less<>>;  // lives as long as the worker
   return *handed;
 }
 
-/// text under key, or null when the worker has it already.
-val Changed(std::string_view key, std::string text) {
-  auto [at, added] = Handed().try_emplace(std::string(key));
-  if (!added && at->second == text) return val::null();
-  at->second = text;
-  return val(std::move(text));
+/// Bytes copied out of the core's memory into an array of their own, which the worker hands on to
+/// the page without copying again.
+val Bytes(std::string_view bytes) {
+  return val(emscripten::typed_memory_view(bytes.size(), reinterpret_cast<const std::uint8_t*>(bytes.data())))
+      .call<val>("slice");
 }
 
-/// A buffer as one text in UTF-8, its lines joined by LF, handed over as a string of its own: a
-/// box shows it whole, and a big text crosses far faster unescaped than inside a JSON text.
+/// Whether data differs from what the page was last handed under key; when it does, it is kept as
+/// the page's from now on.
+bool Changed(std::string_view key, std::string& data, bool ascii) {
+  auto [at, added] = Handed().try_emplace(std::string(key));
+  if (!added && at->second.data == data) return false;
+  at->second.data.swap(data);
+  at->second.ascii = ascii;
+  return true;
+}
+
+/// Whether the lines of buffer joined by LF are text, read line by line: no text is made.
+bool SameLines(const TextBuffer& buffer, std::string_view text) {
+  std::size_t at = 0;
+  for (std::size_t i = 0; i < buffer.Count(); ++i) {
+    if (i != 0) {
+      if (at >= text.size() || text[at] != '\n') return false;
+      ++at;
+    }
+    const std::string_view line = buffer.FullLine(i);
+    if (text.substr(at, line.size()) != line) return false;
+    at += line.size();
+  }
+  return at == text.size();
+}
+
+/// A buffer as one text in UTF-8, its lines joined by LF, as bytes (null: the page has it): a box
+/// shows it whole, and the page decodes it in one step, where a string made here would be
+/// copied and scanned again on its way out of the core. A buffer the same as the ASCII text the
+/// page has is known so without making its text.
 val TextValue(std::string_view key, const TextBuffer& buffer) {
+  const auto kept = Handed().find(key);
+  if (kept != Handed().end() && kept->second.ascii && SameLines(buffer, kept->second.data)) return val::null();
   std::string text = buffer.Text("\n");
-  return Changed(key, IsAscii(text) ? std::move(text) : Cp949ToUtf8Lenient(text));
+  const bool ascii = IsAscii(text);
+  if (!ascii) text = Cp949ToUtf8Lenient(text);
+  if (!Changed(key, text, ascii)) return val::null();
+  return Bytes(Handed().find(key)->second.data);
 }
 
 /// Numbers, one for each line, as an Int32Array the worker hands on without copying.
@@ -302,9 +338,64 @@ val Int32s(const std::vector<std::int32_t>& numbers) {
   return val(emscripten::typed_memory_view(numbers.size(), numbers.data())).call<val>("slice");
 }
 
+/// The UTF-16 units a UTF-8 text takes in the page's strings.
+std::int32_t Utf16Length(std::string_view utf8) {
+  std::int32_t units = 0;
+  for (const char c : utf8) {
+    const auto u = static_cast<unsigned char>(c);
+    if ((u & 0xC0) != 0x80) ++units;  // a character begins
+    if (u >= 0xF0) ++units;           // beyond the first plane: a surrogate pair
+  }
+  return units;
+}
+
+/// A big grid in compact form (null: the page has it): {titles, columns, cells, ends}, every cell
+/// of the rows that hold anything one after another as UTF-8 bytes, and the end of each cell in
+/// the decoded text. A table of a hundred thousand names crosses as two arrays instead of
+/// hundreds of thousands of small strings.
+val CompactGrid(std::string_view key, const TextTable& table, int rows) {
+  std::string cells;
+  std::vector<std::int32_t> ends;
+  std::int32_t end = 0;
+  std::string utf8;
+  for (int r = 1; r < rows; ++r) {
+    bool any = false;
+    for (int c = 0; c < table.Columns(); ++c) any = any || !table.Cell(c, r).empty();
+    if (!any) continue;
+    for (int c = 0; c < table.Columns(); ++c) {
+      const std::string_view cell = table.Cell(c, r);
+      if (IsAscii(cell)) {
+        cells.append(cell);
+        end += static_cast<std::int32_t>(cell.size());
+      } else {
+        utf8 = Cp949ToUtf8Lenient(cell);
+        cells.append(utf8);
+        end += Utf16Length(utf8);
+      }
+      ends.push_back(end);
+    }
+  }
+  // the cells and their ends decide together whether the page has this grid already
+  const std::size_t cellBytes = cells.size();
+  cells.append(reinterpret_cast<const char*>(ends.data()), ends.size() * sizeof(std::int32_t));
+  if (!Changed(key, cells, false)) return val::null();
+  val grid = val::object();
+  val titles = val::array();
+  for (int c = 0; c < table.Columns(); ++c) {
+    const std::string_view title = table.Cell(c, 0);
+    titles.call<void>("push", val(IsAscii(title) ? std::string(title) : Cp949ToUtf8Lenient(title)));
+  }
+  grid.set("titles", titles);
+  grid.set("columns", table.Columns());
+  grid.set("cells", Bytes(std::string_view(Handed().find(key)->second.data).substr(0, cellBytes)));
+  grid.set("ends", Int32s(ends));
+  return grid;
+}
+
 /// Every product of the workspace after a pass, with the errors and their source lines: the small
-/// ones as one JSON text ("json"), the tables of names as another ("tables"), the big texts and
-/// the listing's links beside them.
+/// ones as one JSON text ("json"), the tables of names as compact grids, the big texts as bytes
+/// and the listing's links beside them. The monitoring log, the longest of them (several lines a
+/// statement), is not among them: the page asks for it (Monitor) once it has shown the others.
 val Products(const Workspace& ws, int pass, const ConversionError* stopped) {
   Json j;
   j.Open('{').Key("pass").Num(pass).Key("pass1Ok").Bool(ws.Pass1Ok).Key("errorCount").Num(ws.ErrorCount);
@@ -340,20 +431,23 @@ val Products(const Workspace& ws, int pass, const ConversionError* stopped) {
   }
   val products = val::object();
   products.set("json", j.Take());
-  // the tables of names, as a JSON text of their own ({symbols, literals}): pass 2 leaves them
-  // as they were unless BASE gives register B its value
-  Json tables;
-  tables.Open('{');
-  Grid(tables, "symbols", ws.SYMtab, ws.SymCount);
-  Grid(tables, "literals", ws.LTtab, ws.LitCount);
-  products.set("tables", Changed("tables", tables.Close('}').Take()));
+  // the tables of names: pass 2 leaves them as they were unless BASE gives register B its value
+  products.set("symbols", CompactGrid("symbols", ws.SYMtab, ws.SymCount));
+  products.set("literals", CompactGrid("literals", ws.LTtab, ws.LitCount));
   products.set("locations", TextValue("locations", ws.LocSpace));
   products.set("intermediate", TextValue("intermediate", ws.InterWindow));
   products.set("listing", TextValue("listing", ws.ListWindow));
   products.set("object", TextValue("object", ws.ObjectWindow));
-  products.set("monitor", TextValue("monitor", ws.Memo2));
   products.set("listingSources", Int32s(sourceOf));
   products.set("listingAddresses", Int32s(addressOf));
+  return products;
+}
+
+/// The monitoring log of the last pass, as a product of its own ({json, monitor}).
+val Monitor() {
+  val products = val::object();
+  products.set("json", std::string("{}"));
+  products.set("monitor", TextValue("monitor", TheWorkspace().Memo2));
   return products;
 }
 
@@ -462,11 +556,6 @@ std::string DecodeSource(std::string bytes) {
   return j.Close('}').Take();
 }
 
-val Bytes(const std::string& bytes) {
-  return val(emscripten::typed_memory_view(bytes.size(), reinterpret_cast<const std::uint8_t*>(bytes.data())))
-      .call<val>("slice");
-}
-
 /// The editor's text (LF line ends) as the file's bytes: {ok, bytes} or {ok: false, problem}. A
 /// character the encoding cannot hold stops the save; nothing is replaced.
 val EncodeSourceText(std::string utf8, std::string encoding, std::string lineBreak) {
@@ -519,7 +608,10 @@ val SourcePass(std::string utf8, int pass, void (*run)(Workspace&)) {
   Workspace& ws = TheWorkspace();
   std::string cp949;
   std::size_t bad = 0;
-  if (!TheEncoder().Encode(utf8, cp949, bad)) {
+  // ASCII reads the same in both: most sources need no encoder
+  const bool ascii = IsAscii(utf8);
+  if (ascii) cp949.swap(utf8);
+  if (!ascii && !TheEncoder().Encode(utf8, cp949, bad)) {
     const TextPosition at = PositionOf(utf8, bad);
     Unencodable u{at.line, CodePointAt(utf8, bad)};
     Json j;
@@ -968,6 +1060,7 @@ EMSCRIPTEN_BINDINGS(sicxe) {
   emscripten::function("readOpTableFile", &ReadOpTableFile);
   emscripten::function("writeOpTableFile", &WriteOpTableFile);
   emscripten::function("useOpTable", &UseOpTable);
+  emscripten::function("monitor", &Monitor);
   emscripten::function("machineLoad", &MachineLoad);
   emscripten::function("machineRun", &MachineRun);
   emscripten::function("machineState", &MachineState_);

@@ -2,7 +2,7 @@
 // core in a worker. This file lays the page out and ties the controls to the core; each part
 // (editor, grids, tabs, document, machine) lives in a file of its own.
 import examples from 'virtual:examples';
-import { callCore } from './core.js';
+import { callCore, lastCall } from './core.js';
 import { chooseLanguage, currentLanguage, setLanguage, t } from './i18n.js';
 import { createEditableTextView, createSourceEditor, createTextView, goToLine, linkScrolling, setText,
   showErrors } from './editor.js';
@@ -182,12 +182,13 @@ function stepError(step) {
 
 // ---- the passes ------------------------------------------------------------------------------
 
+/// Shows a pass's products; false when the pass did not run (a character the code page lacks).
 function showProducts(p) {
   if (p.unencodable) {
     showMessage(p.unencodable.text);
     showErrors(editor, [p.unencodable]);
     goToLine(editor, p.unencodable.line);
-    return;
+    return false;
   }
   for (const [title, text] of p.boxes) showMessage(text, title);
   views.symbols.set(p.symbols.titles, p.symbols.rows);
@@ -200,7 +201,6 @@ function showProducts(p) {
   views.intermediate.show(p.intermediate);
   views.listing.show(p.listing);
   views.object.show(p.object);
-  views.monitor.show(p.monitor);
   const lineOf = new Map(p.errors.filter((e) => e.message >= 0).map((e) => [e.message, e.line]));
   const items = p.messages.map((text, i) => message(text, lineOf.get(i), i));
   for (const e of p.errors.filter((e) => e.message < 0)) items.push(message(e.text, e.line, items.length));
@@ -215,8 +215,7 @@ function showProducts(p) {
     views.left.show('macro');
     views.center.show('expanded');
   }
-  // how many passes the page has shown: a script that drives the page waits for it to grow
-  document.body.dataset.passes = String(Number(document.body.dataset.passes || 0) + 1);
+  return true;
 }
 
 function message(text, line, i) {
@@ -229,15 +228,23 @@ function message(text, line, i) {
   return item;
 }
 
-// How long the last pass took: in the worker and back, and until its products were shown.
-const timings = { core: 0, shown: 0 };
+// How long the last pass took: in the worker and back (of it the worker's own time, and the time
+// handing the products over), and until its products and then its monitoring log were shown.
+const timings = { core: 0, worker: 0, handing: 0, shown: 0 };
 
 async function runPass(call, ...args) {
   const start = performance.now();
   const products = await callCore(call, ...args);
   timings.core = performance.now() - start;
-  showProducts(products);
+  timings.worker = lastCall.worker;
+  timings.handing = lastCall.handing;
+  if (!showProducts(products)) return;
+  // the monitoring log (several lines a statement) follows the other products, which the page
+  // shows meanwhile
+  views.monitor.show((await callCore('monitor')).monitor);
   timings.shown = performance.now() - start;
+  // how many passes the page has shown: a script that drives the page waits for it to grow
+  document.body.dataset.passes = String(Number(document.body.dataset.passes || 0) + 1);
 }
 
 const macros = () => runPass('macros', new TextEncoder().encode(editor.state.doc.toString()));

@@ -7,6 +7,7 @@ import { createRequire } from 'node:module';
 import { join } from 'node:path';
 import { readFileSync } from 'node:fs';
 import { webDir } from './browser.mjs';
+import { unpackProducts } from '../src/products.js';
 
 const createSicxeCore = createRequire(import.meta.url)(join(webDir, 'wasm/web/sicxe-core.js'));
 
@@ -58,26 +59,64 @@ test('line ends come back as the file had them', async (t) => {
 test('a pass sends again only the products it changed, and every product a new program changes', async () => {
   const core = await createSicxeCore();
   const source = (name) => new Uint8Array(readFileSync(join(import.meta.dirname, '..', '..', 'examples', name)));
-  const first = core.pass1(source('copy.sxe'));
-  assert.equal(typeof first.tables, 'string');
-  assert.match(first.intermediate, /COPY/);
+  // what the page makes of a pass's products, and what it keeps of them
+  const kept = {};
+  const page = (raw) => {
+    const { json, ...products } = raw;
+    return { sent: products, shown: unpackProducts(JSON.parse(json), products, kept) };
+  };
+  const first = page(core.pass1(source('copy.sxe')));
+  assert.ok(first.sent.symbols.cells instanceof Uint8Array);
+  assert.deepEqual(first.shown.symbols.titles.length, first.shown.symbols.rows[0].length);
+  assert.ok(first.shown.symbols.rows.some((row) => row[0] === 'FIRST'));
+  assert.match(first.shown.intermediate, /COPY/);
   // pass 2 leaves pass 1's locations and intermediate text as they were
-  const second = core.pass2();
-  assert.equal(second.locations, null);
-  assert.equal(second.intermediate, null);
-  assert.match(second.listing, /COPY/);
-  assert.match(second.object, /^HCOPY/);
+  const second = page(core.pass2());
+  assert.equal(second.sent.locations, null);
+  assert.equal(second.sent.intermediate, null);
+  assert.equal(second.shown.intermediate, first.shown.intermediate);
+  assert.match(second.shown.listing, /COPY/);
+  assert.match(second.shown.object, /^HCOPY/);
   // (BASE gives register B its value in pass 2: the symbols come again)
-  assert.match(second.tables, /\["B","3","0033",""\]/);
+  assert.deepEqual(second.shown.symbols.rows.find((row) => row[0] === 'B'), ['B', '3', '0033', '']);
+  // the monitoring log comes when asked for, pass 2's now
+  const log = page(core.monitor());
+  assert.match(log.shown.monitor, /^  0000  /);
   // the same pass again changes nothing
-  const again = core.pass2();
-  for (const key of ['tables', 'locations', 'intermediate', 'listing', 'object', 'monitor']) assert.equal(again[key], null, key);
-  assert.equal(again.listingSources.length, second.listingSources.length);
+  const again = page(core.pass2());
+  for (const key of ['symbols', 'literals', 'locations', 'intermediate', 'listing', 'object'])
+    assert.equal(again.sent[key], null, key);
+  assert.equal(page(core.monitor()).sent.monitor, null);
+  assert.equal(page(core.monitor()).shown.monitor, log.shown.monitor);
+  assert.deepEqual(again.shown.symbols, second.shown.symbols);
+  assert.equal(again.shown.listing, second.shown.listing);
+  assert.equal(again.sent.listingSources.length, second.sent.listingSources.length);
   // another program: its own tables and texts, none taken for the last program's
-  const other = core.pass1(source('sumtab.sxe'));
-  assert.notEqual(other.tables, null);
-  assert.notEqual(JSON.parse(other.tables).symbols.rows.length, 0);
-  assert.notDeepEqual(JSON.parse(other.tables).symbols, JSON.parse(first.tables).symbols);
-  assert.notEqual(other.intermediate, null);
-  assert.doesNotMatch(other.intermediate, /COPY/);
+  const other = page(core.pass1(source('sumtab.sxe')));
+  assert.notEqual(other.sent.symbols, null);
+  assert.notEqual(other.shown.symbols.rows.length, 0);
+  assert.notDeepEqual(other.shown.symbols, first.shown.symbols);
+  assert.notEqual(other.sent.intermediate, null);
+  assert.doesNotMatch(other.shown.intermediate, /COPY/);
+});
+
+test('a table handed in compact form keeps each cell whole, Korean ones and those after them too', async () => {
+  const core = await createSicxeCore();
+  const { json, ...products } = core.pass1(new TextEncoder().encode(
+    "T\tSTART\t0\n\tLDA\t=C'가나'\n\tLDA\t=C'AB'\n\tLDA\t=C'다'\n\tEND\n"));
+  const shown = unpackProducts(JSON.parse(json), products, {});
+  assert.deepEqual(shown.literals.rows.map((row) => row.slice(0, 3)), [
+    ["=C'가나'", '0009', 'B0A1B3AA'],
+    ["=C'AB'", '000D', '4142'],
+    ["=C'다'", '000F', 'B4D9'],
+  ]);
+});
+
+test('pass 1 of a text with a character the code page lacks names its line and runs no pass', async () => {
+  const core = await createSicxeCore();
+  const { json, ...products } = core.pass1(new TextEncoder().encode('T\tSTART\t0\n. 한글 ü\n\tEND\n'));
+  const shown = JSON.parse(json);
+  assert.equal(shown.unencodable.line, 2);
+  assert.match(shown.unencodable.text, /U\+00FC/);
+  assert.deepEqual(products, {});
 });

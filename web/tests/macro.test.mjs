@@ -1,39 +1,27 @@
 // The macro processor in the browser edition, driven as a user drives it: "매크로" on Fig. 4.1 fills
 // NAMTAB, DEFTAB and ARGTAB and the expanded source's page with what the native sicasm --expand
 // prints, and a line of the expansion leads to the source line behind it.
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { spawnSync } from 'node:child_process';
 import { join, resolve } from 'node:path';
-import { binDir, launch, openWorkbench } from './browser.mjs';
+import { binDir, openWorkbench } from './browser.mjs';
+import { clickPass, sharedBrowser, text } from './session.mjs';
 import { examplesDir } from './native.mjs';
 
 const figure = resolve('../tests/macro/fig4_1.sxe');
 
-let browser;
-before(async () => {
-  browser = await launch();
-});
-after(async () => {
-  await browser.close();
-});
+const browser = sharedBrowser();
 
-const text = (page, name) => page.evaluate((n) => window.sicxe.text(n), name);
 const rows = (page, name) => page.locator(`[aria-label="${name}"] .grid-row`)
   .evaluateAll((found) => found.map((r) => [...r.children].map((c) => c.textContent).join('|')));
-
-async function clickStep(page, name) {
-  const shown = await page.evaluate(() => Number(document.body.dataset.passes || 0));
-  await page.getByRole('button', { name, exact: true }).click();
-  await page.waitForFunction((n) => Number(document.body.dataset.passes || 0) > n, shown);
-}
 
 test('매크로 fills the three tables and the expanded source as sicasm --expand prints it', async () => {
   const page = await openWorkbench(browser.context);
   await page.locator('#openFile').setInputFiles(figure);
   await page.getByRole('tab', { name: 'fig4_1.sxe' }).waitFor();
-  await clickStep(page, '매크로');
+  await clickPass(page, '매크로');
 
   // the step brings its pages to the front
   assert.equal(await page.getByRole('tab', { name: '매크로' }).getAttribute('aria-selected'), 'true');
@@ -68,7 +56,7 @@ test('a stray MEND is an error of the macro step, on its line', async () => {
   await page.locator('#openFile').setInputFiles({ name: 'stray.sxe', mimeType: 'text/plain',
     buffer: Buffer.from('P START 0\nM MACRO\n LDA X\n MEND\n M\n MEND\nX WORD 1\n END P\n') });
   await page.getByRole('tab', { name: 'stray.sxe' }).waitFor();
-  await clickStep(page, '매크로');
+  await clickPass(page, '매크로');
   const errors = page.getByRole('listbox', { name: '오류 목록' });
   assert.deepEqual(await errors.locator('[data-line]').evaluateAll((items) => items.map((i) => Number(i.dataset.line))), [6]);
   await errors.locator('[data-line="6"]').dblclick();

@@ -1,5 +1,5 @@
 // The native build's answers, to compare the browser edition with: sicasm's listing, object
-// program and error lines for a source, with the sample operation table.
+// program, error lines and monitoring log for a source, with the sample operation table.
 import { execFileSync, spawnSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -13,21 +13,24 @@ export function nativeAssemble(source, encoding = 'utf-8') {
   const dir = mkdtempSync(join(tmpdir(), 'sicxe-native-'));
   try {
     const listing = join(dir, 'listing.txt');
+    const trace = join(dir, 'trace.txt');
     const run = spawnSync(join(binDir, 'sicasm'),
-      ['--optable', join(examplesDir, 'OPTABLE.tab'), '--listing', listing, source], { encoding: 'utf8' });
+      ['--optable', join(examplesDir, 'OPTABLE.tab'), '--listing', listing, '--trace', trace, source], { encoding: 'utf8' });
     const name = source.replace(/[.*+?^${}()|[\]\\]/g, '\\$&');
     const errorLines = [...run.stderr.matchAll(new RegExp(`^${name}:(\\d+):`, 'gm'))].map((m) => Number(m[1]));
-    let listingText = '';
-    try {
-      // the listing is in the source's encoding: UTF-8, or code page 949, which Python decodes
-      // whole (a Node built with small ICU does not know the unified Hangul code)
-      listingText = encoding === 'utf-8' ? readFileSync(listing, 'utf8')
-        : execFileSync('python3', ['-c', 'import sys; sys.stdout.write(open(sys.argv[1], "rb").read().decode("cp949"))', listing],
-          { encoding: 'utf8' });
-    } catch {
-      // pass 1 failed: no listing
-    }
-    return { status: run.status, object: run.stdout, listing: listingText, errorLines };
+    // the listing and the trace are in the source's encoding: UTF-8, or code page 949, which
+    // Python decodes whole (a Node built with small ICU does not know the unified Hangul code)
+    const readText = (file) => {
+      try {
+        return encoding === 'utf-8' ? readFileSync(file, 'utf8')
+          : execFileSync('python3', ['-c', 'import sys; sys.stdout.write(open(sys.argv[1], "rb").read().decode("cp949"))', file],
+            { encoding: 'utf8' });
+      } catch {
+        return '';  // pass 1 failed: no listing
+      }
+    };
+    const listingText = readText(listing);
+    return { status: run.status, object: run.stdout, listing: listingText, errorLines, trace: readText(trace) };
   } finally {
     rmSync(dir, { recursive: true, force: true });
   }

@@ -1,24 +1,18 @@
 // The browser edition driven in headless Chromium as a user drives it, by the accessible names
 // the window has, and compared with the native sicasm and sicrun.
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { tmpdir } from 'node:os';
 import { extname, join } from 'node:path';
 import { spawnSync } from 'node:child_process';
-import { binDir, launch, oneFileUrl, openWorkbench, webDir } from './browser.mjs';
+import { binDir, oneFileUrl, openWorkbench, webDir } from './browser.mjs';
+import { clickPass, sharedBrowser, text } from './session.mjs';
 import { examplesDir, nativeAssemble, nativeMessages, nativeRun } from './native.mjs';
 
-let browser;
-before(async () => {
-  browser = await launch();
-});
-after(async () => {
-  await browser.close();
-});
+const browser = sharedBrowser();
 
-const text = (page, name) => page.evaluate((n) => window.sicxe.text(n), name);
 const errorLines = (page, listName = '오류 목록') =>
   page.getByRole('listbox', { name: listName }).locator('[data-line]')
     .evaluateAll((items) => items.map((i) => Number(i.dataset.line)));
@@ -26,14 +20,6 @@ const errorLines = (page, listName = '오류 목록') =>
 async function openExample(page, name) {
   await page.getByRole('combobox', { name: '예제 열기' }).selectOption(name);
   await page.getByRole('tab', { name }).waitFor();
-}
-
-const passesShown = (page) => page.evaluate(() => Number(document.body.dataset.passes || 0));
-
-async function clickPass(page, name) {
-  const shown = await passesShown(page);
-  await page.getByRole('button', { name }).click();
-  await page.waitForFunction((n) => Number(document.body.dataset.passes || 0) > n, shown);
 }
 
 /// Both passes as sicasm runs them: pass 2 only after a pass 1 without errors.
@@ -45,13 +31,25 @@ async function assemble(page) {
 
 const examples = readdirSync(examplesDir).filter((n) => n.endsWith('.sxe')).sort();
 
-test('every example gives the listing, object program and error lines of the native sicasm', async (t) => {
+test('every example gives the listing, object program, error lines and monitoring log of the native sicasm', async (t) => {
   const page = await openWorkbench(browser.context);
   for (const name of examples) {
     await t.test(name, async () => {
       const native = nativeAssemble(join(examplesDir, name));
       await openExample(page, name);
-      await assemble(page);
+      // the monitoring log of each pass, one after the other as sicasm --trace writes them
+      let log = '';
+      const logged = async () => {
+        const shown = await text(page, '모니터링 로그');
+        if (shown) log += shown + '\n';
+      };
+      await clickPass(page, '패스1');
+      await logged();
+      if (!(await errorLines(page)).length) {
+        await clickPass(page, '패스2');
+        await logged();
+      }
+      assert.equal(log, native.trace);
       assert.deepEqual(await errorLines(page), native.errorLines);
       assert.equal(await text(page, '리스트'), native.listing.replace(/\n$/, ''));
       if (native.status === 0) assert.equal(await text(page, '목적 프로그램'), native.object.replace(/\n$/, ''));
