@@ -22,6 +22,7 @@ enum class Pass1Outcome {
 struct Pass1Statement {
   std::string_view raw;             ///< the line as written
   bool first = false;               ///< no statement came before it
+  bool spoiledOperand = false;      ///< the splitter found CurOperand spoiled (IsSpoiledOperand)
   std::optional<std::string> size;  ///< the bytes it takes (hexadecimal text), when it moves LocCtr
   /// The names used ahead of their definition, across the runs of pass 1 (ForwardReferences.h).
   ForwardState* forward = nullptr;

@@ -163,6 +163,11 @@ OperandShape ShapeOfField(const Workspace& ws, const OperationField& op) {
 }  // namespace
 
 bool SplitFields(Workspace& ws, std::string_view t, bool indented) {
+  FieldsFound found;
+  return SplitFields(ws, t, indented, found);
+}
+
+bool SplitFields(Workspace& ws, std::string_view t, bool indented, FieldsFound& found) {
   const std::string_view first = FirstField(t);
   const std::string_view rest = AfterFirstField(t);
   const std::string_view second = FirstField(rest);
@@ -200,6 +205,11 @@ bool SplitFields(Workspace& ws, std::string_view t, bool indented) {
   }
   const OperandShape shape = ShapeOfField(ws, op);
   ws.CurOpcode = std::move(op.canonical);
-  ws.CurOperand.assign(ScanOperand(operandText, shape).operand);
+  const OperandSpan operand = ScanOperand(operandText, shape);
+  ws.CurOperand.assign(operand.operand);
+  found.spoiled = operand.spoiled;
+  found.label = operationFirst ? std::string_view() : first;
+  found.operation = labelAlone ? std::string_view() : operationFirst ? first : second;
+  found.operand = operand.operand;
   return !operationFirst;
 }

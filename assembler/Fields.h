@@ -20,6 +20,17 @@ struct Workspace;
 /// Returns true when the statement has a label.
 bool SplitFields(Workspace& ws, std::string_view statement, bool indented);
 
+/// What the splitter saw on its way: where it found CurLabel, CurOpcode (as written, before
+/// capitals) and CurOperand, as views into the statement text (empty for an empty field), and
+/// whether the operand is spoiled (IsSpoiledOperand of CurOperand, from the same walk of the grammar).
+struct FieldsFound {
+  std::string_view label, operation, operand;
+  bool spoiled = false;
+};
+
+/// SplitFields, telling also what it saw.
+bool SplitFields(Workspace& ws, std::string_view statement, bool indented, FieldsFound& found);
+
 /// Whether a first field is taken for an operation rather than a label: the table knows it
 /// (in any case), or it is "+" alone or "+" followed by a name the table knows.
 bool IsOperationField(const Workspace& ws, std::string_view field);

@@ -167,11 +167,13 @@ std::size_t SpoiledEnd(std::string_view rest, std::size_t end) {
 }
 
 OperandSpan ScanOperand(std::string_view rest, OperandShape shape) {
-  if (shape == OperandShape::None || rest.empty()) return {{}, TrimmedTail(rest, 0)};
+  if (shape == OperandShape::None || rest.empty()) return {{}, TrimmedTail(rest, 0), false};
   bool taken;
-  std::size_t end = GrammarEnd(rest, taken);
-  if (taken) end = SpoiledEnd(rest, end);
-  return {rest.substr(0, end), TrimmedTail(rest, end)};
+  const std::size_t grammarEnd = GrammarEnd(rest, taken);
+  // Spoiled exactly when SpoiledEnd runs on past where the grammar stopped; text the grammar does
+  // not take at all is read to a blank, and the operand so cut is not spoiled either.
+  const std::size_t end = taken ? SpoiledEnd(rest, grammarEnd) : grammarEnd;
+  return {rest.substr(0, end), TrimmedTail(rest, end), end != grammarEnd};
 }
 
 bool IsSpoiledOperand(std::string_view operand) {

@@ -50,6 +50,7 @@ enum class OperandShape {
 struct OperandSpan {
   std::string_view operand;  ///< as written, from its first byte to the end of its grammar
   std::string_view comment;  ///< what follows, trimmed
+  bool spoiled = false;      ///< the grammar does not reach the operand's end (IsSpoiledOperand)
 };
 
 /// Splits the trimmed text after the operation field into operand and comment. Text the grammar
@@ -58,7 +59,10 @@ struct OperandSpan {
 OperandSpan ScanOperand(std::string_view rest, OperandShape shape);
 
 /// Whether an operand as ScanOperand gave it is spoiled ("BUF,", "BUF ,,", "1@Z"): the grammar
-/// does not reach its end.
+/// does not reach its end. ScanOperand gives the same answer in OperandSpan::spoiled without a
+/// second walk: a prefix of a text that reaches at least as far as the grammar took the whole text
+/// is walked the same way up to there (every token the walk accepted ends there, and what it
+/// refused after it is refused in the prefix as well, or meets the prefix's end, which nothing takes).
 bool IsSpoiledOperand(std::string_view operand);
 
 /// The operand with the blanks outside quotes removed and a final ",x" written ",X": the form the

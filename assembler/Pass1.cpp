@@ -56,9 +56,9 @@ bool Abandon(Workspace& ws, std::string_view message, std::string_view subject =
 }
 
 // The checks a statement passes before it is counted; false (after an error line) abandons it.
-bool CheckStatement(Workspace& ws, const OperationForm& form) {
+bool CheckStatement(Workspace& ws, const OperationForm& form, const Pass1Statement& s) {
   const std::string& op = ws.CurOpcode;
-  if (IsSpoiledOperand(ws.CurOperand)) return Abandon(ws, Txt::BadOperand, ws.CurOperand);
+  if (s.spoiledOperand) return Abandon(ws, Txt::BadOperand, ws.CurOperand);
   if (op == "+") return Abandon(ws, Txt::InvalidOpcode, op);
   if (form.extended && HasNoExtendedForm(ws, form.row)) return Abandon(ws, Txt::NoExtendedForm, op);
   if (ws.CurOperand.empty() && NeedsOperand(ws, op)) return Abandon(ws, op, Txt::MissingOperand);
@@ -76,7 +76,7 @@ Pass1Outcome Dispatch(Workspace& ws, Pass1State& st, const DirectiveRow* directi
   st.statementSeen = true;
   const OperationForm form = ReadOperationForm(ws, op);
   RecordForm(ws, form, directive != nullptr);
-  if (!CheckStatement(ws, form)) return Pass1Outcome::NextLine;
+  if (!CheckStatement(ws, form, s)) return Pass1Outcome::NextLine;
   if (ws.SicMode && !CheckSicStatement(ws, form, directive)) return Pass1Outcome::NextLine;
   if (directive != nullptr) return directive->pass1(ws, s);
   // A label alone on its line names the location; no row of the table, empty or not, is asked.
@@ -270,9 +270,10 @@ void RunPass1(Workspace& ws, ForwardState& forward, const TextBuffer& source, co
           ws.Memo2.Append(kStatementRule);
           ws.Memo2.Append(t);
         }
-        const bool labelled = SplitFields(ws, t, IsIndented(raw));
+        FieldsFound found;
+        const bool labelled = SplitFields(ws, t, IsIndented(raw), found);
         if (ws.Monitoring) TraceFields(ws, labelled, scratch);
-        RecordFields(ws, raw);
+        RecordFields(ws, raw, found);
         const DirectiveRow* directive = FindDirective(ws, ws.CurOpcode);
         if (afterEnd && !IsCsect(directive)) {
           RefuseAfterEnd(ws, t);
@@ -292,6 +293,7 @@ void RunPass1(Workspace& ws, ForwardState& forward, const TextBuffer& source, co
         ws.LocSpace.Append(ws.LocCtr);
         Pass1Statement statement;
         statement.raw = raw;
+        statement.spoiledOperand = found.spoiled;
         statement.forward = &forward;
         const std::size_t interBefore = ws.InterWindow.Count();
         const Pass1Outcome outcome = Dispatch(ws, st, directive, statement);

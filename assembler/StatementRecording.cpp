@@ -1,7 +1,9 @@
 #include "StatementRecording.h"
 
+#include <cstdint>
 #include <string>
 
+#include "Fields.h"
 #include "HexText.h"
 #include "Lookups.h"
 #include "StatementRecord.h"
@@ -56,6 +58,21 @@ FieldSpan Place(std::string_view raw, std::string_view field, std::size_t& from,
   return {static_cast<std::uint16_t>(at), static_cast<std::uint16_t>(field.size())};
 }
 
+// Where a field stands in the line when the splitter found it as `text` (a view into `raw`), the
+// field byte for byte: the span Place gives, without a search. Between two fields stand only bytes
+// below 33 (the splitter trims them) and a field begins with none, so Place's search could not stop
+// earlier. A view outside the line is left to Place.
+FieldSpan PlaceFound(std::string_view raw, std::string_view field, std::string_view text, std::size_t& from) {
+  if (field.empty() || raw.size() > 0xFFFF) return {};
+  const auto begin = reinterpret_cast<std::uintptr_t>(raw.data());
+  const auto where = reinterpret_cast<std::uintptr_t>(text.data());
+  const std::size_t at = where - begin;
+  if (text.size() != field.size() || where < begin || at < from || at + field.size() > raw.size())
+    return Place(raw, field, from, false);
+  from = at + field.size();
+  return {static_cast<std::uint16_t>(at), static_cast<std::uint16_t>(field.size())};
+}
+
 // The statement's line is known now: its location is what the location column says (EQU, BASE,
 // USE and the like rewrite it), as long as the column has kept step with the intermediate text
 // (a pass with errors may leave them apart; the location the statement began at stays then).
@@ -88,15 +105,19 @@ void BeginLineRecord(Workspace& ws, bool blank, bool comment) {
   if (blank || comment) s.interLine = static_cast<std::int32_t>(ws.InterWindow.Count());
 }
 
-void RecordFields(Workspace& ws, std::string_view raw) {
+void RecordFields(Workspace& ws, std::string_view raw, const FieldsFound& found) {
   StatementRecord* s = Current(ws);
   if (s == nullptr) return;
   std::size_t from = 0;
-  s->label = Place(raw, ws.CurLabel, from, false);
-  s->operation = Place(raw, ws.CurOpcode, from, true);
+  // The label and the operand are the text the splitter found; the operation may be that text in
+  // capitals, which Place then looks for in any case.
+  s->label = PlaceFound(raw, ws.CurLabel, found.label, from);
+  const bool asWritten = found.operation == ws.CurOpcode;
+  s->operation =
+      asWritten ? PlaceFound(raw, ws.CurOpcode, found.operation, from) : Place(raw, ws.CurOpcode, from, true);
   s->operationInCapitals =
-      s->operation.length != 0 && raw.substr(s->operation.begin, s->operation.length) != ws.CurOpcode;
-  s->operand = Place(raw, ws.CurOperand, from, false);
+      !asWritten && s->operation.length != 0 && raw.substr(s->operation.begin, s->operation.length) != ws.CurOpcode;
+  s->operand = PlaceFound(raw, ws.CurOperand, found.operand, from);
 }
 
 void RecordForm(Workspace& ws, const OperationForm& form, bool directive) {

@@ -7,6 +7,7 @@
 
 struct Workspace;
 struct AddressDecision;
+struct FieldsFound;
 
 // How the passes fill the statement records (workspace/StatementRecord.h): a few calls at the
 // points where a pass already knows a fact, so that nothing is worked out twice.
@@ -17,8 +18,8 @@ struct AddressDecision;
 void BeginLineRecord(Workspace& ws, bool blank, bool comment);
 
 /// Pass 1: where the fields just split (CurLabel, CurOpcode, CurOperand) stand in the line `raw`,
-/// and the location the statement starts at.
-void RecordFields(Workspace& ws, std::string_view raw);
+/// and the location the statement starts at; `found` tells where the splitter found them.
+void RecordFields(Workspace& ws, std::string_view raw, const FieldsFound& found);
 
 /// Pass 1: the operation's form as the statement was dispatched: a directive, or an instruction of
 /// the table's format (4 with "+").

@@ -1,6 +1,7 @@
 // Any source through the workbench's start-up, pass 1 and pass 2, with the sample operation table.
 // The conversion error is the one exception a pass may end with; anything else, a crash, a hang or
-// a sanitizer report is a fault.
+// a sanitizer report is a fault. So is a spoiled operand that the operand scan and a second walk of
+// the grammar judge differently.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -9,8 +10,31 @@
 #include "Assembler.h"
 #include "ConversionError.h"
 #include "FuzzWorkspace.h"
+#include "HexText.h"
+#include "OperandLexer.h"
+
+namespace {
+
+// Pass 1 refuses a spoiled operand by what the scan of the operand found on its way
+// (OperandSpan::spoiled); a second walk of the operand alone must say the same. Checked for the
+// text after each of the first fields of every line.
+void CheckSpoiledAnswers(std::string_view source) {
+  while (!source.empty()) {
+    const std::size_t end = source.find('\n');
+    std::string_view rest = TrimText(source.substr(0, end));
+    source = end == std::string_view::npos ? std::string_view() : source.substr(end + 1);
+    for (int field = 0; field < 4 && !rest.empty(); ++field) {
+      const OperandSpan span = ScanOperand(rest, OperandShape::Grammar);
+      if (span.spoiled != IsSpoiledOperand(span.operand)) std::abort();
+      rest = TrimText(rest.substr(static_cast<std::size_t>(FieldEnd(rest)) - 1));
+    }
+  }
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  CheckSpoiledAnswers(std::string_view(reinterpret_cast<const char*>(data), size));
   SilentPlatform platform;
   Workspace ws(platform);
   StartWithSource(ws, std::string_view(reinterpret_cast<const char*>(data), size));

@@ -8,13 +8,39 @@ namespace {
 
 using F = OperandForm;
 
-// InstructionNamed searches by halves: the assembler asks for every statement.
+// The rows are sorted by mnemonic, so that each first letter's rows stand together.
 constexpr bool SortedByMnemonic() {
   for (std::size_t i = 1; i < std::size(kInstructionSet); ++i)
     if (!(kInstructionSet[i - 1].mnemonic < kInstructionSet[i].mnemonic)) return false;
   return true;
 }
 static_assert(SortedByMnemonic());
+
+// InstructionNamed looks only among the mnemonics of the name's first letter (a handful, most of
+// them told apart by their length): the assembler asks for every statement, labels included.
+constexpr bool CapitalFirst() {
+  for (const Instruction& row : kInstructionSet)
+    if (row.mnemonic.empty() || row.mnemonic[0] < 'A' || row.mnemonic[0] > 'Z') return false;
+  return true;
+}
+static_assert(CapitalFirst());
+
+// kLetterStarts[k]: the first row whose mnemonic begins with letter k or a later one.
+constexpr std::array<std::size_t, 27> MakeLetterStarts() {
+  std::array<std::size_t, 27> starts{};
+  std::size_t row = 0;
+  for (std::size_t letter = 0; letter < 26; ++letter) {
+    starts[letter] = row;
+    while (row < std::size(kInstructionSet) &&
+           static_cast<std::size_t>(kInstructionSet[row].mnemonic[0] - 'A') == letter)
+      ++row;
+  }
+  starts[26] = row;
+  return starts;
+}
+
+constexpr std::array<std::size_t, 27> kLetterStarts = MakeLetterStarts();
+static_assert(kLetterStarts[26] == std::size(kInstructionSet));
 
 constexpr std::array<Instruction, 64> MakeByOpcode() {
   std::array<Instruction, 64> table{};
@@ -37,10 +63,11 @@ std::span<const Instruction> Instructions() { return kInstructionSet; }
 const Instruction& InstructionFor(std::uint8_t firstByte) { return kByOpcode[firstByte >> 2]; }
 
 const Instruction* InstructionNamed(std::string_view mnemonic) {
-  const auto* end = std::end(kInstructionSet);
-  const auto* row = std::lower_bound(std::begin(kInstructionSet), end, mnemonic,
-                                     [](const Instruction& i, std::string_view name) { return i.mnemonic < name; });
-  return row != end && row->mnemonic == mnemonic ? row : nullptr;
+  if (mnemonic.empty() || mnemonic[0] < 'A' || mnemonic[0] > 'Z') return nullptr;
+  const auto letter = static_cast<std::size_t>(mnemonic[0] - 'A');
+  for (std::size_t i = kLetterStarts[letter]; i < kLetterStarts[letter + 1]; ++i)
+    if (kInstructionSet[i].mnemonic == mnemonic) return &kInstructionSet[i];
+  return nullptr;
 }
 
 std::string_view OperandPattern(OperandForm form) {

@@ -1,6 +1,8 @@
 #include "HexText.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <string>
 
 #include "ConversionError.h"
@@ -10,12 +12,23 @@
 
 namespace {
 
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
+// The value of each byte as a hexadecimal digit, -1 for a byte that is none: one load per digit of
+// the locations the passes read back.
+constexpr std::array<std::int8_t, 256> MakeHexDigits() {
+  std::array<std::int8_t, 256> digits{};
+  for (int c = 0; c < 256; ++c) {
+    int d = -1;
+    if (c >= '0' && c <= '9') d = c - '0';
+    if (c >= 'A' && c <= 'F') d = c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') d = c - 'a' + 10;
+    digits[static_cast<std::size_t>(c)] = static_cast<std::int8_t>(d);
+  }
+  return digits;
 }
+
+constexpr std::array<std::int8_t, 256> kHexDigits = MakeHexDigits();
+
+int HexDigit(char c) { return kHexDigits[static_cast<unsigned char>(c)]; }
 
 bool ParseUnsignedDec(std::string_view t, std::uint64_t limit, std::uint64_t& out) {
   if (t.empty()) return false;
@@ -33,6 +46,16 @@ bool ParseUnsignedDec(std::string_view t, std::uint64_t limit, std::uint64_t& ou
 
 bool ParseHex32(std::string_view t, std::uint32_t& out) {
   if (t.empty()) return false;
+  if (t.size() <= 8) {  // no overflow to watch for
+    std::uint32_t v = 0;
+    for (char c : t) {
+      const int d = HexDigit(c);
+      if (d < 0) return false;
+      v = (v << 4) | static_cast<std::uint32_t>(d);
+    }
+    out = v;
+    return true;
+  }
   std::uint64_t v = 0;
   for (char c : t) {
     int d = HexDigit(c);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 
 #include "OperandLexer.h"
 
@@ -64,7 +65,45 @@ TEST(OperandLexer, ACommaOrGluedTextSpoilsTheOperandToTheNextBlank) {
     EXPECT_EQ(span.operand, c.operand) << c.rest;
     EXPECT_EQ(span.comment, c.comment) << c.rest;
     EXPECT_EQ(IsSpoiledOperand(span.operand), c.spoiled) << c.rest;
+    EXPECT_EQ(span.spoiled, c.spoiled) << c.rest;
   }
+}
+
+// The splitter takes the spoiled answer from its own walk of the grammar (OperandSpan::spoiled)
+// instead of walking the operand once more: both must say the same of any text.
+void ExpectOneAnswer(const std::string& rest) {
+  const OperandSpan span = ScanOperand(rest, OperandShape::Grammar);
+  ASSERT_EQ(span.spoiled, IsSpoiledOperand(span.operand)) << '"' << rest << "\" operand \"" << span.operand << '"';
+}
+
+TEST(OperandLexer, TheScanKnowsASpoiledOperandAsTheSecondWalkDoes) {
+  // clang-format off
+  const char* const hostile[] = {
+      "#A+", "A+", "RETADR@Z", "BUF)", "X'F1'.CODE", "#3.five", "BUF,", "BUF ,,", "BUF , ,X", "A ,-", "A , B",
+      "(A", "(A-)", "((A)", "(A))", "A,X,Y", "A,X -1", "A,X,", "A, X", "A ,X.", "A,X.", "=C'EOF", "=X'F1'.c",
+      "C'A B' C", "C'A B'C", "-", "+", "#", "@", "=", "*", "**", "* *", "*-*", "A*-B", "A/ B", "A /B", "A/",
+      "0x1F+1;x", "1@Z", "A-(B", "A-(B,", "A,(B)", ",A", "A,,B", "A.B", "1.5", "A'B'", "C'", "X''", "#-", "@(",
+      "A\t,\tB", "A+ B", "A +B", "A + ", "A'", "A)B", "$A", "A,C'X Y", "A ,C'X Y'", "A ,(B C", "A ,(B C)D",
+      "1A", "A1.", "#1.", "#1.A", "1,X.Y", "=*", "=-1", "#(-(+A))", "A--B", "A-+-B", "@A,X", "A,-", "A,X'",
+      "\xEA\xB0\x80", "A,\xEA\xB0\x80", "A\x01" "B", "A\r", "A,B\x7F", "Y'05'", "A ,, X", "BUF ,X comment",
+  };
+  // clang-format on
+  for (const char* rest : hostile) ExpectOneAnswer(rest);
+
+  // Every text of up to five bytes over the grammar's own bytes and a few it refuses.
+  constexpr std::string_view kBytes = "A1X ,+-*()#'.";
+  std::string text;
+  auto all = [&](auto& self, std::size_t length) -> void {
+    ExpectOneAnswer(text);
+    if (length == 5) return;
+    for (char c : kBytes) {
+      text.push_back(c);
+      self(self, length + 1);
+      text.pop_back();
+      if (HasFailure()) return;
+    }
+  };
+  all(all, 0);
 }
 
 TEST(OperandLexer, OperationsWithoutOperandTakeAllAsComment) {

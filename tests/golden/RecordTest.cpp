@@ -2,13 +2,16 @@
 // rebuilt from the records is the listing, and the records' errors are the log's error lines.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "Assembler.h"
+#include "Fields.h"
 #include "GoldenFiles.h"
 #include "HexText.h"
 #include "OpTableFile.h"
+#include "OperandLexer.h"
 #include "Texts.h"
 #include "Workspace.h"
 #include "optable/RecordingPlatform.h"
@@ -189,7 +192,7 @@ TEST(StatementRecords, KeepHowEachStatementOfCopyWasMade) {
 }
 
 // The fields are found in their line however they are written: small letters, an operand that
-// begins with the operation's name, a comment behind it.
+// begins with the operation's name, a comment behind it, control bytes between the fields.
 TEST(StatementRecords, FieldsAsReadFromTheirLine) {
   std::string optable;
   ASSERT_TRUE(ReadBytes(ExampleDir() + "/OPTABLE.tab", optable));
@@ -197,18 +200,17 @@ TEST(StatementRecords, FieldsAsReadFromTheirLine) {
   Workspace ws(platform);
   PrepareWorkspace(ws);
   DecodeOpTable(optable, ws.OPtab);
-  ws.EditWindow.SetText("p start 0\n  lda   LDAVAL  . lda LDA\nLDAVAL\tword\t1\n\t+jsub p\n end p\n");
+  // Line 5: control bytes trimmed away around the fields do not hide them.
+  ws.EditWindow.SetText(
+      "p start 0\n  lda   LDAVAL  . lda LDA\nLDAVAL\tword\t1\n\t+jsub p\n\fLDAVB \f WORD\t\f2 \v\n end p\n");
   AssemblePass1(ws);
   ASSERT_TRUE(ws.Pass1Ok);
   struct Fields {
     std::int32_t line;
     const char *label, *operation, *operand;
   };
-  const Fields cases[] = {{1, "p", "START", "0"},
-                          {2, "", "LDA", "LDAVAL"},
-                          {3, "LDAVAL", "WORD", "1"},
-                          {4, "", "+JSUB", "p"},
-                          {5, "", "END", "p"}};
+  const Fields cases[] = {{1, "p", "START", "0"}, {2, "", "LDA", "LDAVAL"},  {3, "LDAVAL", "WORD", "1"},
+                          {4, "", "+JSUB", "p"},  {5, "LDAVB", "WORD", "2"}, {6, "", "END", "p"}};
   for (const Fields& c : cases) {
     const StatementRecord* r = ws.Records.OfLine(c.line);
     ASSERT_NE(r, nullptr) << c.line;
@@ -216,6 +218,45 @@ TEST(StatementRecords, FieldsAsReadFromTheirLine) {
     EXPECT_EQ(RecordOperation(ws, *r), c.operation) << c.line;
     EXPECT_EQ(RecordOperand(ws, *r), c.operand) << c.line;
   }
+}
+
+// Pass 1 refuses a spoiled operand by what the splitter's walk of the grammar found; a second walk
+// of the operand alone must say the same, for every statement of every example and seed source,
+// and for every text after each of a line's first fields.
+TEST(StatementRecords, TheSplitterKnowsASpoiledOperandAsASecondWalkDoes) {
+  std::string optable;
+  ASSERT_TRUE(ReadBytes(ExampleDir() + "/OPTABLE.tab", optable));
+  RecordingPlatform platform;
+  Workspace ws(platform);
+  PrepareWorkspace(ws);
+  DecodeOpTable(optable, ws.OPtab);
+  std::vector<std::filesystem::path> sources;
+  for (const char* dir : {"/examples", "/fuzz/corpus/source", "/fuzz/corpus/records", "/fuzz/corpus/sicasm"})
+    for (const auto& entry : std::filesystem::directory_iterator(std::string(SICXE_SOURCE_DIR) + dir))
+      if (entry.path().extension() == ".sxe") sources.push_back(entry.path());
+  ASSERT_GE(sources.size(), 9u);
+  int statements = 0;
+  for (const auto& path : sources) {
+    std::string bytes;
+    ASSERT_TRUE(ReadBytes(path.string(), bytes));
+    ws.EditWindow.SetText(bytes);
+    for (std::size_t i = 0; i < ws.EditWindow.Count(); ++i) {
+      const std::string_view raw = ws.EditWindow.Line(i);
+      const std::string_view t = TrimText(raw);
+      if (t.empty() || t[0] == '.') continue;
+      FieldsFound found;
+      SplitFields(ws, t, IsIndented(raw), found);
+      ++statements;
+      EXPECT_EQ(found.spoiled, IsSpoiledOperand(ws.CurOperand)) << path.filename() << " line " << i + 1;
+      std::string_view rest = t;
+      for (int field = 0; field < 3 && !rest.empty(); ++field) {
+        rest = TrimText(rest.substr(static_cast<std::size_t>(FieldEnd(rest)) - 1));
+        const OperandSpan span = ScanOperand(rest, OperandShape::Grammar);
+        EXPECT_EQ(span.spoiled, IsSpoiledOperand(span.operand)) << path.filename() << " line " << i + 1;
+      }
+    }
+  }
+  EXPECT_GT(statements, 300);
 }
 
 INSTANTIATE_TEST_SUITE_P(Examples, GoldenRecord,
