@@ -3,7 +3,8 @@
 #              fuzzes each fuzz target for a minute
 # make check - the quick inner loop: sets up, builds and runs the unit, golden, command and window
 #              tests (no sanitizers, no fuzzing, no browser edition)
-# make tidy  - clang-tidy (.clang-tidy) over the project's own sources; fails on any finding
+# make tidy  - clang-tidy (.clang-tidy) over the project's own sources, tests and fuzz targets
+#              (in build-tidy); fails on any finding
 # make bench - speed and memory on generated sources of 10k, 100k and 1M lines (docs/performance.md)
 # make fuzz  - fuzzes each target for FUZZ_SECONDS (default 600)
 # make web   - the browser edition: build-web/site/ and the one file build-web/sicxe-workbench.html
@@ -42,8 +43,8 @@ test: check web
 bench: bootstrap
 	scripts/bench
 
-tidy: bootstrap $(BUILD)/build.ninja
-	TIDY_BUILD=$(BUILD) scripts/tidy
+tidy: bootstrap
+	scripts/tidy
 
 FUZZ_SECONDS ?= 600
 fuzz: bootstrap
@@ -78,4 +79,4 @@ web-test: web
 	cd web && SICXE_WEB=../$(WEB) SICXE_BIN=../$(BUILD)/cli node --test tests/
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) build-fuzz build-bench $(WEB)
+	rm -rf $(BUILD) $(ASAN_BUILD) build-fuzz build-bench build-tidy $(WEB)

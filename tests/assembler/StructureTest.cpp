@@ -44,10 +44,8 @@ TEST_F(Structure, ProgramsAssemble) {
         "M00001506", "E000000"}},
       {"=* in a later control section and behind LTORG: an M record in its own section",
        "MAIN START 1000\n LDA =*\n LTORG\n RSUB\nS2 CSECT\n LDA =*\n END\n",
-       {"HMAIN  001000000009",
-        "T0010000903200000100"
-        "04F0000",
-        "M00100306", "E001000", "HS2    000000000006", "T00000006032000000000", "M00000306", "E"}},
+       {"HMAIN  001000000009", "T001000090320000010004F0000", "M00100306", "E001000",
+        "HS2    000000000006", "T00000006032000000000", "M00000306", "E"}},
       {"BYTE with numbers and with a name defined further down",
        "P START 0\n BYTE 5\n BYTE -1\n BYTE TEN\nTEN EQU 10\n END\n",
        {"HP     000000000003", "T0000000305FF0A", "E000000"}},

@@ -41,7 +41,7 @@ class CopyRun : public ::testing::Test {
     const std::string text = Slurp(fs::path(SICXE_SOURCE_DIR) / "tests/programs" / fixture);
     EXPECT_TRUE(LoadObjectFiles({{fixture, text}}, address, {machine.Memory(), Machine::kMemorySize}, program, errors));
     machine.Reset(program.entry);
-    const StopReason stop = machine.Run(1'000'000);
+    StopReason stop = machine.Run(1'000'000);
     EXPECT_TRUE(devices.Flush().empty());
     return stop;
   }

@@ -16,6 +16,7 @@
 #include <QThread>
 #include <QToolButton>
 #include <cstdio>
+#include <functional>
 
 #include "Explain.h"
 #include "FontTable.h"
@@ -98,76 +99,50 @@ int main(int argc, char** argv) {
   QDir::setCurrent(dir.path());
   QFile::copy(QStringLiteral(SICXE_SOURCE_DIR "/examples/OPTABLE.tab"), "OPTABLE.tab");
   bool ok = true;
-  {
+  // One picture: the window opens EXAMPLE (of examples/), assembles it by pass 1, is set up by
+  // STEPS and is saved as NAME in the output folder.
+  const auto picture = [&](const char* example, const QString& name,
+                           const std::function<void(TMainForm&, MainFormWidgets&)>& steps) {
     PicturePlatform platform;
-    platform.source = QStringLiteral(SICXE_SOURCE_DIR "/examples/sections.sxe");
+    platform.source = QStringLiteral(SICXE_SOURCE_DIR "/examples/") + QString::fromLatin1(example);
     TMainForm form(platform);
     MainFormWidgets ui(form);
     form.show();
     ui.mOpenFile->trigger();
     ui.SpeedButton10->click();
+    steps(form, ui);
+    ok &= Save(form, out.filePath(name));
+  };
+  picture("sections.sxe", "workbench.png", [](TMainForm&, MainFormWidgets& ui) {
     ui.SpeedButton9->click();
     ui.mReset->trigger();
     for (int i = 0; i < 3; ++i) ui.mStep->trigger();
     ui.PageControl1->setCurrentWidget(ui.BLOCK_TABLE);
     ui.PageControl3->setCurrentWidget(ui.TabSheet3);
-    ok &= Save(form, out.filePath("workbench.png"));
-  }
-  {
-    PicturePlatform platform;
-    platform.source = QStringLiteral(SICXE_SOURCE_DIR "/examples/copy.sxe");
-    TMainForm form(platform);
-    MainFormWidgets ui(form);
-    form.show();
-    ui.mOpenFile->trigger();
-    ui.SpeedButton10->click();
+  });
+  picture("copy.sxe", "listing.png", [](TMainForm&, MainFormWidgets& ui) {
     ui.SpeedButton9->click();
     ui.PageControl1->setCurrentWidget(ui.SYM_TABLE);
     ui.PageControl2->setCurrentWidget(ui.TabSheet8);
     ui.PageControl3->setCurrentWidget(ui.TabSheet3);
-    ok &= Save(form, out.filePath("listing.png"));
-  }
-  {
-    PicturePlatform platform;
-    platform.source = QStringLiteral(SICXE_SOURCE_DIR "/examples/errors.sxe");
-    TMainForm form(platform);
-    MainFormWidgets ui(form);
-    form.show();
-    ui.mOpenFile->trigger();
-    ui.SpeedButton10->click();
+  });
+  picture("errors.sxe", "error-to-line.png", [](TMainForm&, MainFormWidgets& ui) {
     Settle();
     DoubleClick(ui.MessageWindow, 2);  // "Error 5번 라인 유효하지 않은 OPCODE : MOVE"
-    ok &= Save(form, out.filePath("error-to-line.png"));
-  }
-  {
-    PicturePlatform platform;
-    platform.source = QStringLiteral(SICXE_SOURCE_DIR "/examples/copy.sxe");
-    TMainForm form(platform);
-    MainFormWidgets ui(form);
-    form.show();
-    ui.mOpenFile->trigger();
-    ui.SpeedButton10->click();
+  });
+  picture("copy.sxe", "explain.png", [](TMainForm& form, MainFormWidgets& ui) {
     ui.SpeedButton9->click();
     ui.PageControl1->setCurrentWidget(ui.SYM_TABLE);
     ui.PageControl2->setCurrentWidget(ui.TabSheet8);
     Roomy(form, ui);
     Click(form, ui.ListWindow, form.workspace().Records.OfLine(33)->listingLine);  // STCH BUFFER,X
-    ok &= Save(form, out.filePath("explain.png"));
-  }
-  {
-    PicturePlatform platform;
-    platform.source = QStringLiteral(SICXE_SOURCE_DIR "/examples/copy.sxe");
-    TMainForm form(platform);
-    MainFormWidgets ui(form);
-    form.show();
-    ui.mOpenFile->trigger();
-    ui.SpeedButton10->click();
+  });
+  picture("copy.sxe", "stepping.png", [](TMainForm& form, MainFormWidgets& ui) {
     // Pass 2 step by step up to the caret's line, STCH BUFFER,X.
     ui.EditWindow->setTextCursor(QTextCursor(ui.EditWindow->document()->findBlockByNumber(32)));
     form.findChild<QAction*>("mPass2Step")->trigger();
     form.findChild<QAction*>("mStepToCaret")->trigger();
     Roomy(form, ui);
-    ok &= Save(form, out.filePath("stepping.png"));
-  }
+  });
   return ok ? 0 : 1;
 }
