@@ -447,6 +447,7 @@ WINDOW_TEXTS = [
     ("NameStepBar", "단계 실행"),
     ("NameStepState", "단계 상태"),
     ("NameStepText", "만드는 중인 텍스트 레코드"),
+    ("NameStepExpanded", "확장 소스에 더한 줄"),
     ("StepIdle", "F11: 패스1 한 문장씩 (매크로가 있으면 매크로부터 한 줄씩), F12: 패스2 한 문장씩"),
     ("StepPass", "패스"),
     ("StepStatement", "문장 "),
@@ -659,6 +660,7 @@ ENGLISH = {
     "NameStepBar": "Step by step",
     "NameStepState": "Step state",
     "NameStepText": "Text record being made",
+    "NameStepExpanded": "Lines added to the expanded source",
     "StepIdle": "F11: pass 1 one statement at a time (macros first, a line at a time, when the source has them), "
     "F12: pass 2 one statement at a time",
     "StepPass": "Pass ",

@@ -59,6 +59,13 @@ PassStepBar::PassStepBar(const std::vector<std::pair<QAction*, const char*>>& bu
 void PassStepBar::ShowState(const QString& state, const QString& textRecord) {
   state_->setText(state);
   text_->setText(textRecord);
+  text_->setAccessibleName(FromCp949(Txt::NameStepText));
+}
+
+void PassStepBar::ShowMacroState(const QString& state, const QString& added) {
+  state_->setText(state);
+  text_->setText(added);
+  text_->setAccessibleName(FromCp949(Txt::NameStepExpanded));
 }
 
 QString PassStepBar::State() const { return state_->text(); }

@@ -16,6 +16,9 @@ class PassStepBar : public QToolBar {
   PassStepBar(const std::vector<std::pair<QAction*, const char*>>& buttons, QWidget* parent = nullptr);
 
   void ShowState(const QString& state, const QString& textRecord);
+  /// The macro step's state: its second line counts the lines added to the expanded source, and
+  /// is named so for a screen reader.
+  void ShowMacroState(const QString& state, const QString& added);
   QString State() const;
   QString TextRecord() const;
 

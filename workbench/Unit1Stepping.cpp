@@ -311,5 +311,5 @@ void TMainForm::ShowMacroStep(const PassStepping& at) {
   const QString added = line > 0 ? T(Txt::StepExpandedLines) + QString::number(expanded - at.expandedBefore) +
                                        QStringLiteral(" (") + QString::number(expanded) + QLatin1Char(')')
                                  : QString();
-  StepBar1->ShowState(state, added);
+  StepBar1->ShowMacroState(state, added);
 }

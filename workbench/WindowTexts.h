@@ -351,6 +351,8 @@ inline constexpr Text NameStepBar{"\xB4\xDC\xB0\xE8 \xBD\xC7\xC7\xE0", "Step by 
 inline constexpr Text NameStepState{"\xB4\xDC\xB0\xE8 \xBB\xF3\xC5\xC2", "Step state"};
 // 만드는 중인 텍스트 레코드
 inline constexpr Text NameStepText{"\xB8\xB8\xB5\xE5\xB4\xC2 \xC1\xDF\xC0\xCE \xC5\xD8\xBD\xBA\xC6\xAE \xB7\xB9\xC4\xDA\xB5\xE5", "Text record being made"};
+// 확장 소스에 더한 줄
+inline constexpr Text NameStepExpanded{"\xC8\xAE\xC0\xE5 \xBC\xD2\xBD\xBA\xBF\xA1 \xB4\xF5\xC7\xD1 \xC1\xD9", "Lines added to the expanded source"};
 // F11: 패스1 한 문장씩 (매크로가 있으면 매크로부터 한 줄씩), F12: 패스2 한 문장씩
 inline constexpr Text StepIdle{"F11: \xC6\xD0\xBD\xBA" "1 \xC7\xD1 \xB9\xAE\xC0\xE5\xBE\xBF (\xB8\xC5\xC5\xA9\xB7\xCE\xB0\xA1 \xC0\xD6\xC0\xB8\xB8\xE9 \xB8\xC5\xC5\xA9\xB7\xCE\xBA\xCE\xC5\xCD \xC7\xD1 \xC1\xD9\xBE\xBF), F12: \xC6\xD0\xBD\xBA" "2 \xC7\xD1 \xB9\xAE\xC0\xE5\xBE\xBF", "F11: pass 1 one statement at a time (macros first, a line at a time, when the source has them), F12: pass 2 one statement at a time"};
 // 패스
@@ -559,6 +561,7 @@ inline constexpr const Text* kWindowTexts[] = {
     &NameStepBar,
     &NameStepState,
     &NameStepText,
+    &NameStepExpanded,
     &StepIdle,
     &StepPass,
     &StepStatement,

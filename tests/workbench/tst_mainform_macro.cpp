@@ -334,6 +334,8 @@ void MainFormMacro::macroStepLineByLine() {
   QCOMPARE(macro.ExpandedWindow->toPlainText(), QStringLiteral("COPY     START   0"));
   QVERIFY(Rows(macro.DEFTAB).isEmpty());
   QVERIFY2(StepText(*f.form).startsWith(Ui(Txt::StepExpandedLines) + "1 "), qPrintable(StepText(*f.form)));
+  // A screen reader hears what the second line holds now, not the text record's name.
+  QCOMPARE(MainFormWidgets::Find<QLabel>(*f.form, "StepText")->accessibleName(), Ui(Txt::NameStepExpanded));
 
   Key(ui, QKeyCombination(Qt::Key_F11));  // RDBUFF MACRO: its prototype, and no line of expansion
   QCOMPARE(MarkedLine(ui.EditWindow), 1);
