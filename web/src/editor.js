@@ -152,6 +152,27 @@ const marksField = StateField.define({
 
 /// A read-only view of a text the passes wrote. gutterText(n) names line n in the strip at the
 /// left (the location column beside the intermediate text), or line numbers when none is given.
+// A view on a page behind another cannot measure itself, and CodeMirror then lays out far more
+// than it shows (seconds for 100 000 lines): a text shown there waits until its page comes to the
+// front. show() keeps the text (laid out at once when the view is visible), reveal() lays it out
+// once the page is in front, text() gives the whole text, laid out or not.
+function lazyText(view, extensions) {
+  let pending = null;
+  const reveal = () => {
+    if (pending === null) return;
+    view.setState(EditorState.create({ doc: pending, extensions }));
+    pending = null;
+  };
+  return {
+    show(text) {
+      pending = text;
+      if (view.dom.offsetParent !== null) reveal();
+    },
+    reveal,
+    text: () => pending ?? view.state.doc.toString(),
+  };
+}
+
 export function createTextView(parent, { label, gutterText, onLineClick }) {
   const numbers = lineNumbers({
     formatNumber: (n) => (gutterText ? gutterText(n) ?? '' : String(n)),
@@ -178,24 +199,12 @@ export function createTextView(parent, { label, gutterText, onLineClick }) {
       : [],
   ];
   const view = new EditorView({ parent, state: EditorState.create({ doc: '', extensions }) });
-  // A view on a page behind another cannot measure itself, and CodeMirror then lays out far more
-  // than it shows (seconds for 100 000 lines): its text waits until its page comes to the front.
-  let pending = null;
-  const visible = () => view.dom.offsetParent !== null;
+  const lazy = lazyText(view, extensions);
   return {
     view,
-    show(text) {
-      pending = text;
-      if (visible()) this.reveal();
-    },
-    /// Lays the text out; its page is in front now.
-    reveal() {
-      if (pending === null) return;
-      view.setState(EditorState.create({ doc: pending, extensions }));
-      pending = null;
-    },
-    /// The whole text, laid out or not.
-    text: () => pending ?? view.state.doc.toString(),
+    show: lazy.show,
+    reveal: lazy.reveal,
+    text: lazy.text,
     setMarks(marks) {
       view.dispatch({ effects: setMarks.of(marks) });
     },
@@ -221,22 +230,15 @@ export function createEditableTextView(parent, { label, numbers = false }) {
     }),
   ];
   const view = new EditorView({ parent, state: EditorState.create({ doc: '', extensions }) });
-  // as in createTextView: the text is laid out when its page comes to the front
-  let pending = null;
-  const visible = () => view.dom.offsetParent !== null;
+  const lazy = lazyText(view, extensions);
   return {
     view,
     show(text) {
-      pending = text;
+      lazy.show(text);
       edited = false;
-      if (visible()) this.reveal();
     },
-    reveal() {
-      if (pending === null) return;
-      view.setState(EditorState.create({ doc: pending, extensions }));
-      pending = null;
-    },
-    text: () => pending ?? view.state.doc.toString(),
+    reveal: lazy.reveal,
+    text: lazy.text,
     takeEdit() {
       if (!edited) return null;
       edited = false;
