@@ -85,6 +85,13 @@ Pass1Outcome Dispatch(Workspace& ws, Pass1State& st, const DirectiveRow* directi
     ReplaceLocationLine(ws, "");
     return Pass1Outcome::Size;  // a directive row of the table's own: no size, only the raw line
   }
+  // An operation written "*…" is no operation of any table, and its raw line in the intermediate
+  // text would read as a pooled literal's line: pass 2 would place bytes where the listing and the
+  // references do not. Other unknown operations before a literal are reported by pass 2.
+  if (op[0] == '*') {
+    ReportError(ws, Txt::InvalidOpcode, op);
+    return Pass1Outcome::NextLine;
+  }
   if (!ws.CurOperand.empty() && ws.CurOperand[0] == '=') {
     // A "+" operation stays format 4 when its operand is a literal.
     s.size = form.extended ? "4" : "3";

@@ -93,6 +93,16 @@ TEST_F(FirstPass, OperationFieldRecognition) {
   EXPECT_EQ(ws.ErrorCount, 2);
 }
 
+TEST_F(FirstPass, AnOperationWrittenWithAStarIsRefusedOnItsLine) {
+  // "*" as the operation of an unlabelled line would come back in the intermediate text as a pooled
+  // literal's line, and pass 2 would put its bytes where the listing and LDA's displacement do not.
+  RunPass1({"P START 0", " LDA =C'AB'", "  *     =C'AB'", " *X", " END"});
+  EXPECT_EQ(Lines(ws.MessageWindow),
+            (Strings{Err(3, std::string(Txt::InvalidOpcode) + "*"), Err(4, std::string(Txt::InvalidOpcode) + "*X"),
+                     std::string(Txt::ErrorTotal) + "2" + std::string(Txt::ErrorTotalSuffix),
+                     std::string(Txt::ProgramLength) + "0005"}));
+}
+
 TEST_F(FirstPass, AbandonedStatementsKeepTheirLocationLineAndLabel) {
   RunPass1({"P START 0", "BAD BYTE c'x", "B2 BYTE Y'01'", "L2 FOO 1", " LDA =Q'1'", " RSUB", " END"});
   EXPECT_EQ(Lines(ws.MessageWindow),
