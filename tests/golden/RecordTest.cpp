@@ -88,17 +88,27 @@ void ExpectErrorsAgree(const Workspace& ws, const std::string& program) {
   EXPECT_EQ(Cp949ToUtf8(recorded), Cp949ToUtf8(logged)) << program;
 }
 
-class GoldenRecord : public ::testing::TestWithParam<const char*> {};
+// A workspace with the examples' operation table, for the tests of this file.
+template <class Base>
+class WithExampleTable : public Base {
+ protected:
+  void SetUp() override {
+    std::string optable;
+    ASSERT_TRUE(ReadBytes(ExampleDir() + "/OPTABLE.tab", optable));
+    PrepareWorkspace(ws);
+    DecodeOpTable(optable, ws.OPtab);
+  }
+  RecordingPlatform platform;
+  Workspace ws{platform};
+};
+
+class GoldenRecord : public WithExampleTable<::testing::TestWithParam<const char*>> {};
+class StatementRecords : public WithExampleTable<::testing::Test> {};
 
 TEST_P(GoldenRecord, ListingAndErrorsRebuiltFromTheRecordsAreTheTextOnes) {
   const std::string program = GetParam();
-  std::string source, optable;
+  std::string source;
   ASSERT_TRUE(ReadBytes(ExampleDir() + "/" + program + ".sxe", source));
-  ASSERT_TRUE(ReadBytes(ExampleDir() + "/OPTABLE.tab", optable));
-  RecordingPlatform platform;
-  Workspace ws(platform);
-  PrepareWorkspace(ws);
-  DecodeOpTable(optable, ws.OPtab);
   ws.EditWindow.SetText(source);
 
   AssemblePass1(ws);
@@ -128,14 +138,9 @@ struct RecordCase {
   int modRows;
 };
 
-TEST(StatementRecords, KeepHowEachStatementOfCopyWasMade) {
-  std::string source, optable;
+TEST_F(StatementRecords, KeepHowEachStatementOfCopyWasMade) {
+  std::string source;
   ASSERT_TRUE(ReadBytes(ExampleDir() + "/copylit.sxe", source));
-  ASSERT_TRUE(ReadBytes(ExampleDir() + "/OPTABLE.tab", optable));
-  RecordingPlatform platform;
-  Workspace ws(platform);
-  PrepareWorkspace(ws);
-  DecodeOpTable(optable, ws.OPtab);
   ws.EditWindow.SetText(source);
   AssemblePass1(ws);
   AssemblePass2(ws);
@@ -193,13 +198,7 @@ TEST(StatementRecords, KeepHowEachStatementOfCopyWasMade) {
 
 // The fields are found in their line however they are written: small letters, an operand that
 // begins with the operation's name, a comment behind it, control bytes between the fields.
-TEST(StatementRecords, FieldsAsReadFromTheirLine) {
-  std::string optable;
-  ASSERT_TRUE(ReadBytes(ExampleDir() + "/OPTABLE.tab", optable));
-  RecordingPlatform platform;
-  Workspace ws(platform);
-  PrepareWorkspace(ws);
-  DecodeOpTable(optable, ws.OPtab);
+TEST_F(StatementRecords, FieldsAsReadFromTheirLine) {
   // Line 5: control bytes trimmed away around the fields do not hide them.
   ws.EditWindow.SetText(
       "p start 0\n  lda   LDAVAL  . lda LDA\nLDAVAL\tword\t1\n\t+jsub p\n\fLDAVB \f WORD\t\f2 \v\n end p\n");
@@ -223,13 +222,7 @@ TEST(StatementRecords, FieldsAsReadFromTheirLine) {
 // Pass 1 refuses a spoiled operand by what the splitter's walk of the grammar found; a second walk
 // of the operand alone must say the same, for every statement of every example and seed source,
 // and for every text after each of a line's first fields.
-TEST(StatementRecords, TheSplitterKnowsASpoiledOperandAsASecondWalkDoes) {
-  std::string optable;
-  ASSERT_TRUE(ReadBytes(ExampleDir() + "/OPTABLE.tab", optable));
-  RecordingPlatform platform;
-  Workspace ws(platform);
-  PrepareWorkspace(ws);
-  DecodeOpTable(optable, ws.OPtab);
+TEST_F(StatementRecords, TheSplitterKnowsASpoiledOperandAsASecondWalkDoes) {
   std::vector<std::filesystem::path> sources;
   for (const char* dir : {"/examples", "/fuzz/corpus/source", "/fuzz/corpus/records", "/fuzz/corpus/sicasm"})
     for (const auto& entry : std::filesystem::directory_iterator(std::string(SICXE_SOURCE_DIR) + dir))
