@@ -1,12 +1,12 @@
 # make run   - sets up, builds and opens the workbench window in examples/
 # make test  - sets up, builds and runs every test (also under AddressSanitizer/UBSan), then
-#              fuzzes each fuzz target for a minute
+#              fuzzes each fuzz target for a minute (fixed seed: the same run on every machine)
 # make check - the quick inner loop: sets up, builds and runs the unit, golden, command and window
 #              tests (no sanitizers, no fuzzing, no browser edition)
 # make tidy  - clang-tidy (.clang-tidy) over the project's own sources, tests and fuzz targets
 #              (in build-tidy); fails on any finding
 # make bench - speed and memory on generated sources of 10k, 100k and 1M lines (docs/performance.md)
-# make fuzz  - fuzzes each target for FUZZ_SECONDS (default 600)
+# make fuzz  - fuzzes each target for FUZZ_SECONDS (default 600) from a new random seed
 # make web   - the browser edition: build-web/site/ and the one file build-web/sicxe-workbench.html
 # make web-run - serves build-web/site/ on localhost and prints its address
 BUILD ?= build
@@ -48,7 +48,7 @@ tidy: bootstrap
 
 FUZZ_SECONDS ?= 600
 fuzz: bootstrap
-	FUZZ_SECONDS=$(FUZZ_SECONDS) scripts/fuzz-smoke
+	FUZZ_SECONDS=$(FUZZ_SECONDS) FUZZ_SEED=0 FUZZ_RUNS=-1 scripts/fuzz-smoke
 
 # The browser edition: the core again with Debian's emscripten (its acorn is found through
 # NODE_PATH when the node in use is not Debian's), then the page bundled around it.
