@@ -104,5 +104,6 @@ void TestCp949::everyPairAloneAndTogether() {
   QCOMPARE(FromCp949(together), Decoded(together));
 }
 
+#include "WindowTestMain.h"
 QTEST_MAIN(TestCp949)
 #include "tst_cp949.moc"

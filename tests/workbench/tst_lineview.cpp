@@ -148,5 +148,6 @@ void LineViewTest::newTextStartsAtTheTop() {
   QCOMPARE(s.view.toPlainText(), QStringLiteral("one\ntwo"));
 }
 
+#include "WindowTestMain.h"
 QTEST_MAIN(LineViewTest)
 #include "tst_lineview.moc"

@@ -431,5 +431,6 @@ void MachinePageTest::listingColumnsLineUpAtTabStopsOf8() {
   QCOMPARE(sta.indexOf(QStringLiteral("STA")), stch.indexOf(QStringLiteral("STCH")));
 }
 
+#include "WindowTestMain.h"
 QTEST_MAIN(MachinePageTest)
 #include "tst_machinepage.moc"

@@ -235,5 +235,6 @@ void MainFormAccess::theLineNumberStripTellsTheLinesInView() {
   QCOMPARE(described(), Ui(Txt::SpokenLineNumbers).arg(shown).arg(100).arg(100));
 }
 
+#include "WindowTestMain.h"
 QTEST_MAIN(MainFormAccess)
 #include "tst_mainform_access.moc"

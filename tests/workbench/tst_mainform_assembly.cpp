@@ -204,6 +204,7 @@ void MainFormAssembly::commentsKeepCharactersTheCodePageLacks() {
   }
 }
 
+#include "WindowTestMain.h"
 QTEST_MAIN(MainFormAssembly)
 void MainFormAssembly::locationColumnScrollsWithTheIntermediateText() {
   MainFormFixture f;

@@ -172,5 +172,6 @@ void MainFormColumns::listingCodeColumnLinesUpAndFits() {
            qPrintable(QStringLiteral("%1 of %2").arg(rightmost).arg(ui.ListWindow->viewport()->width())));
 }
 
+#include "WindowTestMain.h"
 QTEST_MAIN(MainFormColumns)
 #include "tst_mainform_columns.moc"

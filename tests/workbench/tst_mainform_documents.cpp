@@ -505,5 +505,6 @@ void MainFormDocuments::pass1OffersAChangedFileAgain() {
   QCOMPARE(f.platform.unscripted, 0);
 }
 
+#include "WindowTestMain.h"
 QTEST_MAIN(MainFormDocuments)
 #include "tst_mainform_documents.moc"

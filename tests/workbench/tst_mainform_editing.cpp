@@ -449,5 +449,6 @@ void MainFormEditing::opTableReloadRefreshesTheGrid() {
   QVERIFY(!ui.OPtab->model()->index(0, 0).data().toString().isEmpty());
 }
 
+#include "WindowTestMain.h"
 QTEST_MAIN(MainFormEditing)
 #include "tst_mainform_editing.moc"

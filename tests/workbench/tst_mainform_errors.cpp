@@ -279,5 +279,6 @@ void MainFormErrors::editorShowsLineNumbers() {
   QVERIFY(empty != top && empty != bottom);
 }
 
+#include "WindowTestMain.h"
 QTEST_MAIN(MainFormErrors)
 #include "tst_mainform_errors.moc"

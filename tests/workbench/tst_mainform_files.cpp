@@ -289,5 +289,6 @@ void MainFormFiles::openNamesTheSystemsReason() {
   QCOMPARE(f.platform.Texts("message"), QStringList{message.arg(path)});
 }
 
+#include "WindowTestMain.h"
 QTEST_MAIN(MainFormFiles)
 #include "tst_mainform_files.moc"

@@ -97,5 +97,6 @@ void MainFormLanguage::menuSwitchesEveryCaption() {
   QVERIFY(ui.StatusPanels[1]->text().startsWith(Ui(Txt::StatusLine.In(Txt::Language::Korean))));
 }
 
+#include "WindowTestMain.h"
 QTEST_MAIN(MainFormLanguage)
 #include "tst_mainform_language.moc"

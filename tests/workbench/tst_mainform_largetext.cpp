@@ -107,5 +107,6 @@ void MainFormLargeText::largeIntermediateTextActsAsAnyBox() {
   QVERIFY(!ui.ObjectWindow->toPlainText().contains("000005"));
 }
 
+#include "WindowTestMain.h"
 QTEST_MAIN(MainFormLargeText)
 #include "tst_mainform_largetext.moc"

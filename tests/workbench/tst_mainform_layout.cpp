@@ -128,5 +128,6 @@ void MainFormLayout::anotherDocumentEmptiesThePage() {
   QVERIFY(Rows(ui.SECtab).isEmpty());
 }
 
+#include "WindowTestMain.h"
 QTEST_MAIN(MainFormLayout)
 #include "tst_mainform_layout.moc"

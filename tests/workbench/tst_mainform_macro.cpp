@@ -433,5 +433,6 @@ void MainFormMacro::macroSteppingToTheEndGivesTheWholeRun() {
   QVERIFY(f.platform.Texts("message").isEmpty());
 }
 
+#include "WindowTestMain.h"
 QTEST_MAIN(MainFormMacro)
 #include "tst_mainform_macro.moc"

@@ -295,5 +295,6 @@ void MainFormStartUp::idleButtonsChangeNothing() {
   QVERIFY(f.platform.shown.empty());
 }
 
+#include "WindowTestMain.h"
 QTEST_MAIN(MainFormStartUp)
 #include "tst_mainform_startup.moc"

@@ -43,5 +43,6 @@ void QtTranslations::fileDialog() {
   QCOMPARE(save.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Save)->text(), QStringLiteral("저장(&S)"));
 }
 
+#include "WindowTestMain.h"
 QTEST_MAIN(QtTranslations)
 #include "tst_qt_translations.moc"

@@ -319,5 +319,6 @@ void SeeWhy::sicModeMenuItem() {
   QVERIFY(f.form->workspace().Pass1Ok);
 }
 
+#include "WindowTestMain.h"
 QTEST_MAIN(SeeWhy)
 #include "tst_seewhy.moc"

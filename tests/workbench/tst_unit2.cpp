@@ -127,5 +127,6 @@ void TestUnit2::otherKeysLeaveTheBoxOpen() {
   QVERIFY(dlg.isVisible());
 }
 
+#include "WindowTestMain.h"
 QTEST_MAIN(TestUnit2)
 #include "tst_unit2.moc"

@@ -362,5 +362,6 @@ void TestUnit3::nulInACellIsRefused() {
   QCOMPARE(form_->Cells().Cell(1, 8), std::string("m"));
 }
 
+#include "WindowTestMain.h"
 QTEST_MAIN(TestUnit3)
 #include "tst_unit3.moc"
