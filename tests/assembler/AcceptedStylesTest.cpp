@@ -12,10 +12,6 @@ namespace {
 
 class AcceptedStyles : public WholeProgramFixture {};
 
-std::string Err(int line, const std::string& message) {
-  return "Error " + std::to_string(line) + std::string(Txt::LineSuffix) + message;
-}
-
 TEST_F(AcceptedStyles, AssembleAsWritten) {
   const struct {
     const char* style;

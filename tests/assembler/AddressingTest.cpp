@@ -9,18 +9,7 @@
 
 namespace {
 
-class Addressing : public WholeProgramFixture {
- protected:
-  static std::string Err(int line, std::string_view message, const std::string& subject) {
-    return "Error " + std::to_string(line) + std::string(Txt::LineSuffix) + std::string(message) + subject;
-  }
-};
-
-struct Assembled {
-  const char* what;
-  const char* source;
-  Strings records;
-};
+class Addressing : public WholeProgramFixture {};
 
 struct Refused {
   const char* what;

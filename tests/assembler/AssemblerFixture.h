@@ -3,6 +3,7 @@
 
 #include <initializer_list>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Assembler.h"
@@ -57,6 +58,19 @@ inline std::string AssemblerFixture::Address(const std::string& symbol) const {
 }
 
 using Strings = std::vector<std::string>;
+
+/// An error line of the message log as ReportError writes it: "Error N번 라인 " and the message.
+inline std::string Err(int line, std::string_view message, std::string_view subject = {}) {
+  return std::string(Txt::ErrorPrefix) + std::to_string(line) + std::string(Txt::LineSuffix) + std::string(message) +
+         std::string(subject);
+}
+
+/// A short program and the object records it must give.
+struct Assembled {
+  const char* what;
+  const char* source;
+  Strings records;
+};
 
 /// Whole programs through both passes as the window runs them: the error lines (the summaries left
 /// out) in `errors`, the records in ws.ObjectWindow.

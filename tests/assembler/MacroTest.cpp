@@ -202,11 +202,6 @@ struct ErrorCase {
   Strings errors;
 };
 
-std::string Err(int line, std::string_view message, std::string_view subject = {}) {
-  return std::string(Txt::ErrorPrefix) + std::to_string(line) + std::string(Txt::LineSuffix) + std::string(message) +
-         std::string(subject);
-}
-
 TEST_F(MacroTest, ErrorsStandOnTheirSourceLines) {
   const std::string deep = "R MACRO\n R\n MEND\n R\n";
   const std::string endless =

@@ -8,10 +8,6 @@ namespace {
 
 using FirstPass = AssemblerFixture;
 
-std::string Err(int line, std::string_view message) {
-  return "Error " + std::to_string(line) + std::string(Txt::LineSuffix) + std::string(message);
-}
-
 TEST_F(FirstPass, StartSetsTheCounterAfterItsOwnLocationLine) {
   RunPass1({"PROG START 1000", " LDA #3", " END PROG"});
   EXPECT_EQ(Lines(ws.LocSpace), (Strings{"0000", "1000", ""}));

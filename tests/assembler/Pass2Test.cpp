@@ -10,10 +10,6 @@ namespace {
 
 using SecondPass = AssemblerFixture;
 
-std::string Err(int line, std::string_view message) {
-  return "Error " + std::to_string(line) + std::string(Txt::LineSuffix) + std::string(message);
-}
-
 TEST_F(SecondPass, RefusedUntilACleanPass1) {
   ws.ListWindow.Append("kept");
   AssemblePass2(ws);

@@ -7,18 +7,7 @@
 
 namespace {
 
-struct Assembled {
-  const char* what;
-  const char* source;
-  Strings records;
-};
-
-class ProgramFrame : public WholeProgramFixture {
- protected:
-  static std::string Err(int line, std::string_view message, const std::string& subject) {
-    return "Error " + std::to_string(line) + std::string(Txt::LineSuffix) + std::string(message) + subject;
-  }
-};
+class ProgramFrame : public WholeProgramFixture {};
 
 // A CSECT after END opens one more section, as if END had come last: the records are those of the
 // program with END moved to its end.

@@ -11,10 +11,6 @@ namespace {
 
 class RealStyles : public WholeProgramFixture {};
 
-std::string Err(int line, const std::string& message) {
-  return "Error " + std::to_string(line) + std::string(Txt::LineSuffix) + message;
-}
-
 TEST_F(RealStyles, AssembleAsWritten) {
   const struct {
     const char* style;

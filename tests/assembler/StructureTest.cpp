@@ -12,10 +12,6 @@ namespace {
 
 class Structure : public WholeProgramFixture {};
 
-std::string Err(int line, std::string_view message, const std::string& subject = "") {
-  return "Error " + std::to_string(line) + std::string(Txt::LineSuffix) + std::string(message) + subject;
-}
-
 std::string Undefined(const std::string& name) { return name + std::string(Txt::Undefined); }
 
 TEST_F(Structure, ProgramsAssemble) {

@@ -12,6 +12,7 @@
 #include <sstream>
 #include <string>
 
+#include "CommandOutcome.h"
 #include "optable/TempDir.h"
 
 namespace {
@@ -20,11 +21,6 @@ namespace fs = std::filesystem;
 
 constexpr const char* kProgram = "P START 1000\n LDA #3\n RSUB\n END\n";
 constexpr const char* kObject = "HP     001000000006\nT001000060100034F0000\nE001000\n";
-
-struct Outcome {
-  int status;
-  std::string err;
-};
 
 class SicasmFiles : public testing::Test {
  protected:
@@ -48,7 +44,7 @@ class SicasmFiles : public testing::Test {
     const std::string cmd =
         "cd '" + dir.Path().string() + "' && '" SICXE_BINARY_DIR "/cli/sicasm' " + args + " 2>err.txt";
     const int rc = std::system(("bash -c \"" + cmd + "\"").c_str());
-    return {WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, Read("err.txt")};
+    return {WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, "", Read("err.txt")};
   }
 };
 

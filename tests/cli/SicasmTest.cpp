@@ -9,14 +9,11 @@
 #include <sstream>
 #include <string>
 
+#include "CommandOutcome.h"
+
 namespace {
 
 namespace fs = std::filesystem;
-
-struct Outcome {
-  int status;
-  std::string out, err;
-};
 
 class Sicasm : public ::testing::Test {
  protected:

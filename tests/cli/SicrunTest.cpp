@@ -10,14 +10,11 @@
 #include <string>
 #include <thread>
 
+#include "CommandOutcome.h"
+
 namespace {
 
 namespace fs = std::filesystem;
-
-struct Outcome {
-  int status;
-  std::string out, err;
-};
 
 class Sicrun : public ::testing::Test {
  protected:

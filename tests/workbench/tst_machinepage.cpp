@@ -8,9 +8,9 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTest>
 #include <QTextBlock>
 #include <QWheelEvent>
-#include <QtTest>
 
 #include "MachineFixture.h"
 #include "MachinePage.h"
@@ -408,9 +408,9 @@ void MachinePageTest::atTheStartSizeTheStateIsInView() {
   QVERIFY(page.MemoryView->isVisible() && page.RegisterView->isVisible());
   // the step limit's largest number fits its box, and the status has a whole line in the page
   page.StepLimitEdit->setText(QStringLiteral("2000000000"));
-  QVERIFY2(page.StepLimitEdit->width() >=
-               page.StepLimitEdit->fontMetrics().horizontalAdvance(page.StepLimitEdit->text()),
-           qPrintable(QString::number(page.StepLimitEdit->width())));
+  QVERIFY2(
+      page.StepLimitEdit->width() >= page.StepLimitEdit->fontMetrics().horizontalAdvance(page.StepLimitEdit->text()),
+      qPrintable(QString::number(page.StepLimitEdit->width())));
   QVERIFY(!page.StatusLabel->text().isEmpty());
   QVERIFY(page.rect().contains(QRect(page.StatusLabel->mapTo(&page, QPoint(0, 0)), page.StatusLabel->size())));
   QVERIFY(page.StatusLabel->width() > page.width() / 3);
