@@ -35,6 +35,7 @@ void TextTable::SetCell(int column, int row, std::string_view text) {
 void TextTable::Clear() {
   cells_.clear();
   slots_.clear();
+  repeats_.clear();
   slotsInUse_ = 0;
   names_ = 0;
   rows_ = 0;
@@ -45,6 +46,17 @@ void TextTable::Reserve(int rows) {
   if (static_cast<std::size_t>(rows) * 2 > slots_.size()) Rehash(static_cast<std::size_t>(rows) * 2);
 }
 
+std::size_t TextTable::SlotOf(std::string_view name, std::uint64_t hash) const {
+  if (slots_.empty()) return kNoSlot;
+  const auto tag = static_cast<std::uint32_t>(hash);
+  const std::size_t mask = slots_.size() - 1;
+  for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+    const Slot& slot = slots_[i];
+    if (slot.row == kEmpty) return kNoSlot;
+    if (slot.row >= 0 && slot.tag == tag && Cell(0, slot.row) == name) return i;
+  }
+}
+
 int TextTable::FirstRowNamed(std::string_view name, int from, int to) const {
   if (from >= to) return 0;
   if (name.empty()) {
@@ -53,40 +65,57 @@ int TextTable::FirstRowNamed(std::string_view name, int from, int to) const {
       if (Cell(0, r).empty()) return r;
     return 0;
   }
-  if (slots_.empty()) return 0;
-  const std::uint64_t hash = HashOf(name);
-  const auto tag = static_cast<std::uint32_t>(hash);
-  const std::size_t mask = slots_.size() - 1;
-  int best = -1;
-  // A name may sit in several rows; every slot of its run is looked at, the lowest row wins.
-  for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
-    const Slot& slot = slots_[i];
-    if (slot.row == kEmpty) break;
-    if (slot.row >= from && slot.row < to && slot.tag == tag && (best < 0 || slot.row < best) &&
-        Cell(0, slot.row) == name)
-      best = slot.row;
+  const std::size_t i = SlotOf(name, HashOf(name));
+  if (i == kNoSlot) return 0;
+  int row = slots_[i].row;
+  if (row < from) {
+    // The lowest row at or above `from`, if the name has more than one.
+    if (repeats_.empty()) return 0;
+    const auto it = repeats_.find(name);
+    if (it == repeats_.end()) return 0;
+    const auto at = std::lower_bound(it->second.begin(), it->second.end(), from);
+    if (at == it->second.end()) return 0;
+    row = *at;
   }
-  return best < 0 ? 0 : best;
+  return row < to ? row : 0;
 }
 
 void TextTable::Unindex(const std::string& name, int row) {
-  if (slots_.empty()) return;
-  const std::uint64_t hash = HashOf(name);
-  const std::size_t mask = slots_.size() - 1;
-  for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
-    Slot& slot = slots_[i];
-    if (slot.row == kEmpty) return;
-    if (slot.row == row) {
-      slot.row = kErased;
-      --names_;
+  const std::size_t i = SlotOf(name, HashOf(name));
+  if (i == kNoSlot) return;
+  Slot& slot = slots_[i];
+  if (!repeats_.empty()) {
+    if (const auto it = repeats_.find(name); it != repeats_.end()) {
+      std::vector<std::int32_t>& rows = it->second;
+      const auto at = std::lower_bound(rows.begin(), rows.end(), row);
+      if (at != rows.end() && *at == row) rows.erase(at);
+      slot.row = rows.front();
+      if (rows.size() == 1) repeats_.erase(it);
       return;
     }
   }
+  if (slot.row != row) return;
+  slot.row = kErased;
+  --names_;
 }
 
 void TextTable::Index(std::string_view name, int row) {
-  if ((slotsInUse_ + 1) * 2 > slots_.size()) Rehash(std::max<std::size_t>(64, names_ * 4));
   const std::uint64_t hash = HashOf(name);
+  if (const std::size_t i = SlotOf(name, hash); i != kNoSlot) {
+    // One more row of a name already held: the side table keeps them all, in order.
+    Slot& slot = slots_[i];
+    const auto [it, fresh] = repeats_.try_emplace(std::string(name));
+    std::vector<std::int32_t>& rows = it->second;
+    if (fresh) rows.push_back(slot.row);
+    if (rows.back() < row) {
+      rows.push_back(row);
+    } else {
+      rows.insert(std::lower_bound(rows.begin(), rows.end(), row), row);
+    }
+    slot.row = rows.front();
+    return;
+  }
+  if ((slotsInUse_ + 1) * 2 > slots_.size()) Rehash(std::max<std::size_t>(64, names_ * 4));
   const std::size_t mask = slots_.size() - 1;
   std::size_t i = hash & mask;
   while (slots_[i].row != kEmpty) i = (i + 1) & mask;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "Lookups.h"
 #include "Texts.h"
 #include "Workspace.h"
@@ -80,6 +82,28 @@ TEST(TextTable, TheLowestMatchingRowWinsWhateverTheOrderOfWriting) {
   EXPECT_EQ(t.FirstRowNamed("LOOP", 1, 100), 5);
   EXPECT_EQ(t.FirstRowNamed("LOOP", 6, 100), 12);
   EXPECT_EQ(t.FirstRowNamed("LOOP", 13, 41), 40);
+}
+
+TEST(TextTable, EveryLookupAgreesWithAWalkOfTheRowsThroughRewritesAndRepeats) {
+  // A few names written over and over on random rows (every control section defines LOOP), some
+  // rows rewritten to another name or emptied, the table cleared once: after each change, the
+  // index answers every range as a walk of the name cells does (rows from 1: row 0 is the titles').
+  const char* names[] = {"LOOP", "A", "RETADR", "X"};
+  TextTable t(2);
+  std::mt19937 random(7);
+  for (int change = 0; change < 4000; ++change) {
+    if (change == 2000) t.Clear();
+    const int row = 1 + static_cast<int>(random() % 59);
+    const int pick = static_cast<int>(random() % 5);
+    t.SetCell(0, row, pick == 4 ? "" : names[pick]);
+    const int from = static_cast<int>(random() % 62), to = static_cast<int>(random() % 62);
+    for (const char* name : names) {
+      int walked = 0;
+      for (int r = from; r < to && walked == 0; ++r)
+        if (t.Cell(0, r) == name) walked = r;
+      ASSERT_EQ(t.FirstRowNamed(name, from, to), walked) << name << " in " << from << ".." << to << " after " << change;
+    }
+  }
 }
 
 class StartedWorkspace : public ::testing::Test {
