@@ -118,9 +118,11 @@ void TextTable::Index(std::string_view name, int row) {
   if ((slotsInUse_ + 1) * 2 > slots_.size()) Rehash(std::max<std::size_t>(64, names_ * 4));
   const std::size_t mask = slots_.size() - 1;
   std::size_t i = hash & mask;
-  while (slots_[i].row != kEmpty) i = (i + 1) & mask;
+  // The first erased slot on the way is taken again: a name erased and written over and over (an
+  // EQU that pass 1 retries) would otherwise lengthen its run by one slot each time.
+  while (slots_[i].row != kEmpty && slots_[i].row != kErased) i = (i + 1) & mask;
+  if (slots_[i].row == kEmpty) ++slotsInUse_;
   slots_[i] = {static_cast<std::uint32_t>(hash), row};
-  ++slotsInUse_;
   ++names_;
 }
 
