@@ -132,11 +132,15 @@ OperationField ReadOperation(const Workspace& ws, std::string_view field) {
   op.extended = field.size() > 1 && field[0] == '+';
   const std::string_view name = op.extended ? field.substr(1) : field;
   op.row = FindOperation(ws, name);
+  op.canonical = op.extended ? "+" : "";
   if (op.row != 0) {
-    op.canonical = op.extended ? "+" : "";
     op.canonical += ws.OPtab.Cell(0, op.row);
+  } else if (!name.empty() && !ReaderKnows(name) && HasSmallLetter(name)) {
+    // CanonicalOperation, knowing already that the table has the name in neither spelling.
+    std::string upper = Capitals(name);
+    op.canonical += ReaderKnows(upper) ? std::string_view(upper) : name;
   } else {
-    op.canonical = CanonicalOperation(ws, field);
+    op.canonical += name;
   }
   return op;
 }

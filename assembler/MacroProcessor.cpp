@@ -1,6 +1,7 @@
 #include "MacroProcessor.h"
 
 #include <array>
+#include <cstdint>
 #include <deque>
 #include <string>
 #include <unordered_map>
@@ -411,13 +412,27 @@ class Processor {
   std::array<bool, 256> initials_{};  // the first letters (either case) of MACRO and the macros' names
 };
 
-// Case-insensitive search for "MACRO" in a line.
+// For each byte, one more than its place in "MACRO" (either case); 0 for a byte not in it.
+constexpr std::array<std::uint8_t, 256> kMacroLetterPlace = [] {
+  std::array<std::uint8_t, 256> places{};
+  constexpr std::string_view word = "macro";
+  for (int c = 0; c < 256; ++c)
+    for (std::size_t k = 0; k < word.size(); ++k)
+      if ((c | 0x20) == word[k]) places[static_cast<std::size_t>(c)] = static_cast<std::uint8_t>(k + 1);
+  return places;
+}();
+
+// Case-insensitive search for "MACRO" in a line. Every line of every source is read here once,
+// so it looks at every fifth byte only: five bytes in a row hold one of them, and as the word's
+// letters differ, that byte tells where the word would begin.
 bool SpellsMacro(std::string_view line) {
-  // Byte by byte, with no text made: every line of every source is read here once.
-  for (std::size_t i = 0; i + 5 <= line.size(); ++i) {
-    if ((line[i] | 0x20) != 'm') continue;
-    if ((line[i + 1] | 0x20) == 'a' && (line[i + 2] | 0x20) == 'c' && (line[i + 3] | 0x20) == 'r' &&
-        (line[i + 4] | 0x20) == 'o')
+  const auto at = [&](std::size_t i) { return line[i] | 0x20; };
+  for (std::size_t i = 4; i < line.size(); i += 5) {
+    const std::uint8_t place = kMacroLetterPlace[static_cast<unsigned char>(line[i])];
+    if (place == 0) continue;
+    const std::size_t s = i - (place - 1u);
+    if (s + 5 <= line.size() && at(s) == 'm' && at(s + 1) == 'a' && at(s + 2) == 'c' && at(s + 3) == 'r' &&
+        at(s + 4) == 'o')
       return true;
   }
   return false;

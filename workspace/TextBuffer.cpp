@@ -1,6 +1,7 @@
 #include "TextBuffer.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "HugePages.h"
 
@@ -46,10 +47,19 @@ void TextBuffer::SetText(std::string_view text) {
   Clear();
   std::size_t lines = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
   Reserve(lines, text.size());
+  // Each line ends at the nearer of the next LF and the next CR, both found by memchr; the next
+  // LF is kept until the lines pass it, so that a text of CRs alone is still read once.
+  const char* const base = text.data();
+  const auto find = [&](char c, std::size_t from, std::size_t to) {
+    const void* at = std::memchr(base + from, c, to - from);
+    return at == nullptr ? to : static_cast<std::size_t>(static_cast<const char*>(at) - base);
+  };
   std::size_t pos = 0;
+  std::size_t nextLf = 0;
   while (pos < text.size()) {
-    std::size_t end = pos;
-    while (end < text.size() && text[end] != '\n' && text[end] != '\r') ++end;
+    if (nextLf < pos) nextLf = pos;
+    if (nextLf == pos) nextLf = find('\n', pos, text.size());
+    const std::size_t end = find('\r', pos, nextLf);
     if (end == text.size()) {
       Append(text.substr(pos));
       return;

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -44,7 +45,41 @@ class TextTable {
   static constexpr std::int32_t kEmpty = -1;
   static constexpr std::int32_t kErased = -2;
 
-  static std::uint64_t HashOf(std::string_view name) { return std::hash<std::string_view>{}(name); }
+  /// The hash of a name: inline and cheap for the short names the tables hold (a mnemonic, a
+  /// label), every byte counted, its low bits (the slot and the tag) mixed from all of them.
+  static std::uint64_t HashOf(std::string_view name) {
+    const char* p = name.data();
+    const std::size_t n = name.size();
+    std::uint64_t h = n * 0x9E3779B97F4A7C15ULL;
+    if (n >= 8) {
+      std::size_t i = 0;
+      for (; i + 8 < n; i += 8) h = Rotate(h ^ Load64(p + i), 27) * 0x9FB21C651E98DF25ULL;
+      h ^= Load64(p + n - 8);  // the last eight bytes, overlapping the words before them
+    } else if (n >= 4) {
+      h ^= Load32(p) | (std::uint64_t{Load32(p + n - 4)} << 32);
+    } else if (n > 0) {
+      h ^= std::uint64_t{static_cast<unsigned char>(p[0])} | (std::uint64_t{static_cast<unsigned char>(p[n / 2])} << 8) |
+           (std::uint64_t{static_cast<unsigned char>(p[n - 1])} << 16);
+    }
+    // The finishing mix of MurmurHash3: each output bit depends on every input bit.
+    h ^= h >> 33;
+    h *= 0xFF51AFD7ED558CCDULL;
+    h ^= h >> 33;
+    h *= 0xC4CEB9FE1A85EC53ULL;
+    h ^= h >> 33;
+    return h;
+  }
+  static std::uint64_t Rotate(std::uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
+  static std::uint64_t Load64(const char* p) {
+    std::uint64_t v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+  }
+  static std::uint32_t Load32(const char* p) {
+    std::uint32_t v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+  }
   /// The slot of this name, or kNoSlot.
   std::size_t SlotOf(std::string_view name, std::uint64_t hash) const;
   static constexpr std::size_t kNoSlot = static_cast<std::size_t>(-1);
@@ -62,7 +97,7 @@ class TextTable {
   std::size_t names_ = 0;           // distinct names
   struct NameHash {
     using is_transparent = void;
-    std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+    std::size_t operator()(std::string_view name) const { return static_cast<std::size_t>(HashOf(name)); }
   };
   // The rows, in increasing order, of each name that more than one row holds.
   std::unordered_map<std::string, std::vector<std::int32_t>, NameHash, std::equal_to<>> repeats_;

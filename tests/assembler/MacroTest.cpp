@@ -196,6 +196,24 @@ TEST_F(MacroTest, ASourceWithoutMacroIsLeftAsItIs) {
   EXPECT_EQ(ws.Macro.Expanded.Count(), 0u);
 }
 
+// The search for the word reads only some of a line's bytes: it must still find the word at
+// every place in the line, in either case, and nothing that only resembles it.
+TEST_F(MacroTest, TheWordWakesTheProcessorWhereverItStands) {
+  for (const char* word : {"MACRO", "macro", "MaCrO"}) {
+    for (std::size_t place = 0; place < 12; ++place) {
+      for (std::size_t after = 0; after < 6; ++after) {
+        const std::string line = std::string(place, 'A') + word + std::string(after, 'O');
+        Expand(" LDA X\n" + line + "\n");
+        EXPECT_TRUE(ws.Macro.Active) << line;
+      }
+    }
+  }
+  for (const char* text : {"MACR", "ACRO", "MACR\nO", "MAC RO", "MACR0", "MMACMACRMACROO"}) {
+    Expand(std::string(" LDA X\n") + text + "\n");
+    EXPECT_EQ(ws.Macro.Active, std::string_view(text) == "MMACMACRMACROO") << text;
+  }
+}
+
 struct ErrorCase {
   const char* what;
   const char* source;

@@ -50,6 +50,37 @@ TEST(TextBuffer, EveryLineBreakKindEndsALine) {
   EXPECT_EQ(b.Text("\r\n"), "\r\n");
 }
 
+// Every text of up to seven bytes made of a letter, CR and LF splits as a reading byte by byte
+// does: the reader looks ahead for the next LF and CR and keeps what it found across lines.
+TEST(TextBuffer, EveryMixOfLineBreaksSplitsAsAByteByByteReading) {
+  const char bytes[] = {'a', '\r', '\n'};
+  for (int length = 0; length <= 7; ++length) {
+    int count = 1;
+    for (int i = 0; i < length; ++i) count *= 3;
+    for (int n = 0; n < count; ++n) {
+      std::string text;
+      for (int i = 0, k = n; i < length; ++i, k /= 3) text += bytes[k % 3];
+      std::vector<std::string> expected;
+      std::string line;
+      for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\r' && text[i] != '\n') {
+          line += text[i];
+          continue;
+        }
+        expected.push_back(line);
+        line.clear();
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+      }
+      if (!line.empty()) expected.push_back(line);
+      TextBuffer b;
+      b.SetText(text);
+      std::vector<std::string> lines;
+      for (std::size_t i = 0; i < b.Count(); ++i) lines.emplace_back(b.FullLine(i));
+      EXPECT_EQ(lines, expected) << testing::PrintToString(text);
+    }
+  }
+}
+
 TEST(TextTable, UnwrittenCellsAreEmptyAndRowsHaveNoLimit) {
   TextTable t(4);
   EXPECT_EQ(t.Cell(0, 0), "");
