@@ -59,11 +59,21 @@ std::string CanonicalName(const Workspace& ws, std::string_view name) {
   return std::string(name);
 }
 
-std::string_view FirstField(std::string_view t) { return TextPart(t, 1, FieldEnd(t) - 1); }
+// A text's first field (up to the first blank or tab) and the rest after it, trimmed.
+struct FieldAndRest {
+  std::string_view field, rest;
+};
 
-std::string_view AfterFirstField(std::string_view t) {
-  const int e = FieldEnd(t);
-  return TrimText(TextPart(t, e, static_cast<long long>(t.size()) - e + 1));
+// FieldEnd and TrimText, written out here where every statement passes twice.
+FieldAndRest SplitFirstField(std::string_view t) {
+  const auto low = [](char c) { return static_cast<unsigned char>(c) <= 32; };
+  std::size_t end = 0;
+  while (end < t.size() && t[end] != ' ' && t[end] != '\t') ++end;
+  std::size_t begin = end;
+  while (begin < t.size() && low(t[begin])) ++begin;
+  std::size_t last = t.size();
+  while (last > begin && low(t[last - 1])) --last;
+  return {t.substr(0, end), t.substr(begin, last - begin)};
 }
 
 }  // namespace
@@ -79,10 +89,11 @@ bool NeedsOperand(const Workspace& ws, std::string_view op) {
 
 namespace {
 
-// Whether a statement read as a label, then the operation `second`, then `rest` past it, reads
-// whole: the operation has its operand or needs none. END start and LDA add do not.
-bool ReadsWhole(const Workspace& ws, std::string_view second, std::string_view rest) {
-  return !FirstField(AfterFirstField(rest)).empty() || !NeedsOperand(ws, CanonicalName(ws, second));
+// Whether a statement read as a label, then the operation `second`, then `afterSecond` (the text
+// after it, trimmed), reads whole: the operation has its operand or needs none. END start and
+// LDA add do not.
+bool ReadsWhole(const Workspace& ws, std::string_view second, std::string_view afterSecond) {
+  return !afterSecond.empty() || !NeedsOperand(ws, CanonicalName(ws, second));
 }
 
 }  // namespace
@@ -153,8 +164,8 @@ bool NamesOperation(const OperationField& op, std::string_view field) {
 // it (add ADD ONE, end J end): the statement then reads whole either way round only when the
 // operation behind has its operand or needs none, so that LDA add and END start keep their reading.
 bool LabelSpellsOperation(const Workspace& ws, const OperationField& next, std::string_view second,
-                          std::string_view rest) {
-  return NamesOperation(next, second) && ReadsWhole(ws, next.canonical, rest);
+                          std::string_view afterSecond) {
+  return NamesOperation(next, second) && ReadsWhole(ws, next.canonical, afterSecond);
 }
 
 OperandShape ShapeOfField(const Workspace& ws, const OperationField& op) {
@@ -172,12 +183,13 @@ bool SplitFields(Workspace& ws, std::string_view t, bool indented) {
 }
 
 bool SplitFields(Workspace& ws, std::string_view t, bool indented, FieldsFound& found) {
-  const std::string_view first = FirstField(t);
-  const std::string_view rest = AfterFirstField(t);
-  const std::string_view second = FirstField(rest);
+  // The line's first field, the rest after it, its second field and what follows that: each
+  // field's end is found once.
+  const auto [first, rest] = SplitFirstField(t);
+  const auto [second, afterSecond] = SplitFirstField(rest);
   OperationField op = ReadOperation(ws, first);
   bool operationFirst = op.row != 0 || first == "+";
-  if (operationFirst && !op.extended && IsDefiningDirective(second) && ReadsWhole(ws, second, rest))
+  if (operationFirst && !op.extended && IsDefiningDirective(second) && ReadsWhole(ws, second, afterSecond))
     operationFirst = false;
   // A label alone, or with a comment behind it, takes the location and nothing else.
   const bool labelAlone = !indented && !operationFirst && (second.empty() || second[0] == '.');
@@ -188,7 +200,7 @@ bool SplitFields(Workspace& ws, std::string_view t, bool indented, FieldsFound& 
   } else if (!operationFirst || (!indented && first != "+" && !op.extended)) {
     OperationField next = ReadOperation(ws, second);
     if (operationFirst) {
-      if (LabelSpellsOperation(ws, next, second, rest)) {
+      if (LabelSpellsOperation(ws, next, second, afterSecond)) {
         operationFirst = false;
         op = std::move(next);
       }
@@ -205,9 +217,19 @@ bool SplitFields(Workspace& ws, std::string_view t, bool indented, FieldsFound& 
     operandText = rest;
   } else {
     ws.CurLabel.assign(first);
-    operandText = labelAlone ? std::string_view() : AfterFirstField(rest);
+    operandText = labelAlone ? std::string_view() : afterSecond;
   }
   const OperandShape shape = ShapeOfField(ws, op);
+  // The form as ReadOperationForm reads the canonical field. Without "+" that is the row found: the
+  // canonical name is the table's own spelling of it, or a name the table has in neither spelling.
+  // With "+" a row spelled with the "+" would come first.
+  if (!op.extended) {
+    found.form = {op.row, false};
+  } else if (const int row = FindOpcode(ws, op.canonical); row != 0) {
+    found.form = {row, false};
+  } else {
+    found.form = {op.row, true};
+  }
   ws.CurOpcode = std::move(op.canonical);
   const OperandSpan operand = ScanOperand(operandText, shape);
   ws.CurOperand.assign(operand.operand);

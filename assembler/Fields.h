@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "OperandLexer.h"
+#include "OperationForm.h"
 
 struct Workspace;
 
@@ -26,6 +27,7 @@ bool SplitFields(Workspace& ws, std::string_view statement, bool indented);
 struct FieldsFound {
   std::string_view label, operation, operand;
   bool spoiled = false;
+  OperationForm form;  ///< ReadOperationForm of CurOpcode, from the rows the splitter found
 };
 
 /// SplitFields, telling also what it saw.

@@ -70,11 +70,12 @@ bool CheckStatement(Workspace& ws, const OperationForm& form, const Pass1Stateme
 }
 
 // Decides what a statement is: a directive by its row, else an operation by its form.
-Pass1Outcome Dispatch(Workspace& ws, Pass1State& st, const DirectiveRow* directive, Pass1Statement& s) {
+// `form` is the operation's form as the splitter found it (ReadOperationForm of CurOpcode).
+Pass1Outcome Dispatch(Workspace& ws, Pass1State& st, const DirectiveRow* directive, const OperationForm& form,
+                      Pass1Statement& s) {
   const std::string& op = ws.CurOpcode;
   s.first = !st.statementSeen;
   st.statementSeen = true;
-  const OperationForm form = ReadOperationForm(ws, op);
   RecordForm(ws, form, directive != nullptr);
   if (!CheckStatement(ws, form, s)) return Pass1Outcome::NextLine;
   if (ws.SicMode && !CheckSicStatement(ws, form, directive)) return Pass1Outcome::NextLine;
@@ -303,7 +304,7 @@ void RunPass1(Workspace& ws, ForwardState& forward, const TextBuffer& source, co
         statement.spoiledOperand = found.spoiled;
         statement.forward = &forward;
         const std::size_t interBefore = ws.InterWindow.Count();
-        const Pass1Outcome outcome = Dispatch(ws, st, directive, statement);
+        const Pass1Outcome outcome = Dispatch(ws, st, directive, found.form, statement);
         if (labelled && ws.Layout.Current().IsDefined(ws.CurLabel)) CheckOfferedValue(ws, ws.CurLabel);
         if (outcome == Pass1Outcome::End) {
           if (!entry.empty()) ws.Layout.entry = entry;  // a later END: the first one named the entry

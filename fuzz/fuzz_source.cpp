@@ -1,7 +1,8 @@
 // Any source through the workbench's start-up, pass 1 and pass 2, with the sample operation table.
 // The conversion error is the one exception a pass may end with; anything else, a crash, a hang or
 // a sanitizer report is a fault. So is a spoiled operand that the operand scan and a second walk of
-// the grammar judge differently.
+// the grammar judge differently, and an operation's form that the splitter and a second reading of
+// the field give differently.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -9,6 +10,7 @@
 
 #include "Assembler.h"
 #include "ConversionError.h"
+#include "Fields.h"
 #include "FuzzWorkspace.h"
 #include "HexText.h"
 #include "OperandLexer.h"
@@ -31,6 +33,20 @@ void CheckSpoiledAnswers(std::string_view source) {
   }
 }
 
+// Pass 1 takes an operation's form from the rows the splitter found (FieldsFound::form); reading
+// the canonical field again must give the same.
+void CheckForms(Workspace& ws) {
+  for (std::size_t i = 0; i < ws.EditWindow.Count(); ++i) {
+    const std::string_view raw = ws.EditWindow.Line(i);
+    const std::string_view t = TrimText(raw);
+    if (t.empty() || t[0] == '.') continue;
+    FieldsFound found;
+    SplitFields(ws, t, IsIndented(raw), found);
+    const OperationForm form = ReadOperationForm(ws, ws.CurOpcode);
+    if (form.row != found.form.row || form.extended != found.form.extended) std::abort();
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -38,6 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   SilentPlatform platform;
   Workspace ws(platform);
   StartWithSource(ws, std::string_view(reinterpret_cast<const char*>(data), size));
+  CheckForms(ws);
   try {
     AssemblePass1(ws);
   } catch (const ConversionError&) {

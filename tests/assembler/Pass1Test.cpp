@@ -2,6 +2,9 @@
 
 #include "AssemblerFixture.h"
 #include "ConversionError.h"
+#include "Fields.h"
+#include "HexText.h"
+#include "OperationForm.h"
 #include "Texts.h"
 
 namespace {
@@ -87,6 +90,33 @@ TEST_F(FirstPass, OperationFieldRecognition) {
   EXPECT_EQ(Address("I"), "0007");
   EXPECT_EQ(Address("XLDA2"), "000A");
   EXPECT_EQ(ws.ErrorCount, 2);
+}
+
+// Pass 1 takes the operation's form from the rows the splitter found instead of looking the field
+// up again: the two must agree for every kind of field, also when the table has a row spelled
+// with the "+" itself.
+TEST_F(FirstPass, TheSplitterGivesTheOperationsFormAsTheTableReadsIt) {
+  const char* const statements[] = {" LDA X",     " +LDA X",  " lda X",    " +lda X",     "L +Foo X", " +FOO X",
+                                    " +",         "+ X",      "L",         "L LDA X",     "LDA LDA X", "add ADD ONE",
+                                    " END",       " +RSUB",   "L . c",     " FIX",        " +fix",     "COMP START 1",
+                                    "X +JSUB Y",  " FOO",     " +START 1", "lda lda lda", " + LDA",    "L BYTE 1"};
+  int spare = 1;
+  while (!ws.OPtab.Cell(0, spare).empty()) ++spare;
+  ASSERT_LT(spare, ws.OpTabRows);
+  for (const bool plusRow : {false, true}) {
+    if (plusRow) ws.OPtab.SetCell(0, spare, "+LDA");
+    for (const char* statement : statements) {
+      FieldsFound found;
+      SplitFields(ws, TrimText(statement), IsIndented(statement), found);
+      const OperationForm expected = ReadOperationForm(ws, ws.CurOpcode);
+      EXPECT_EQ(found.form.row, expected.row) << statement << (plusRow ? " with +LDA" : "");
+      EXPECT_EQ(found.form.extended, expected.extended) << statement << (plusRow ? " with +LDA" : "");
+    }
+  }
+  FieldsFound found;
+  SplitFields(ws, "+LDA X", false, found);
+  EXPECT_EQ(found.form.row, spare);
+  EXPECT_FALSE(found.form.extended);
 }
 
 TEST_F(FirstPass, AnOperationWrittenWithAStarIsRefusedOnItsLine) {
