@@ -5,27 +5,9 @@
 
 #include "HugePages.h"
 
-void TextBuffer::Append(std::string_view line) {
-  starts_.push_back(data_.size());
-  data_.append(line);
-}
-
 void TextBuffer::AppendJoined(std::initializer_list<std::string_view> pieces) {
   starts_.push_back(data_.size());
   for (const std::string_view piece : pieces) data_.append(piece);
-}
-
-std::string_view TextBuffer::FullLine(std::size_t i) const {
-  if (i >= starts_.size()) return {};
-  const std::size_t begin = starts_[i];
-  const std::size_t end = i + 1 < starts_.size() ? starts_[i + 1] : data_.size();
-  return std::string_view(data_).substr(begin, end - begin);
-}
-
-std::string_view TextBuffer::Line(std::size_t i) const {
-  std::string_view line = FullLine(i);
-  if (line.size() > MaxLineRead) line = line.substr(0, MaxLineRead);
-  return line;
 }
 
 void TextBuffer::DeleteLine(std::size_t i) {

@@ -15,14 +15,25 @@ class TextBuffer {
   /// A line read back is cut to this many bytes.
   static constexpr std::size_t MaxLineRead = 4096;
 
-  void Append(std::string_view line);
+  void Append(std::string_view line) {
+    starts_.push_back(data_.size());
+    data_.append(line);
+  }
   /// Appends one line made of the pieces, one after another, with no text built in between.
   void AppendJoined(std::initializer_list<std::string_view> pieces);
   /// Line i, cut to its first 4096 bytes; the empty text past the last line.
-  std::string_view Line(std::size_t i) const;
+  std::string_view Line(std::size_t i) const {
+    const std::string_view line = FullLine(i);
+    return line.size() > MaxLineRead ? line.substr(0, MaxLineRead) : line;
+  }
   std::string ReadLine(std::size_t i) const { return std::string(Line(i)); }
   /// Line i whole, uncut (the editor's own view of its text).
-  std::string_view FullLine(std::size_t i) const;
+  std::string_view FullLine(std::size_t i) const {
+    if (i >= starts_.size()) return {};
+    const std::size_t begin = starts_[i];
+    const std::size_t end = i + 1 < starts_.size() ? starts_[i + 1] : data_.size();
+    return std::string_view(data_).substr(begin, end - begin);
+  }
   /// Removes line i; nothing happens past the last line.
   void DeleteLine(std::size_t i);
   std::size_t Count() const { return starts_.size(); }
