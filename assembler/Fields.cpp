@@ -131,11 +131,24 @@ OperandShape ShapeOf(const Workspace& ws, std::string_view opcode) {
 namespace {
 
 // An operation field read once: its table row (0 when absent), whether a "+" stands in front,
-// and the name the passes compare (the table's own spelling, or a directive in capitals).
+// and the name the passes compare (the table's own spelling, or a directive in capitals, or the
+// field as written), kept as a view where it can be so that no text is made for a field that
+// turns out to be the label.
 struct OperationField {
   int row = 0;
   bool extended = false;
-  std::string canonical;
+  bool readerKnows = false;  ///< no row, and the name is a directive the reader knows
+  bool capitals = false;     ///< the name is `upper`, the field in capitals
+  std::string_view spelling;  ///< the name otherwise: the table's cell or the field itself
+  std::string upper;
+
+  std::string_view Name() const { return capitals ? std::string_view(upper) : spelling; }
+  /// The name with its "+": what CurOpcode holds.
+  std::string Canonical() const {
+    std::string out(extended ? "+" : "");
+    out += Name();
+    return out;
+  }
 };
 
 OperationField ReadOperation(const Workspace& ws, std::string_view field) {
@@ -143,21 +156,22 @@ OperationField ReadOperation(const Workspace& ws, std::string_view field) {
   op.extended = field.size() > 1 && field[0] == '+';
   const std::string_view name = op.extended ? field.substr(1) : field;
   op.row = FindOperation(ws, name);
-  op.canonical = op.extended ? "+" : "";
+  op.spelling = name;
   if (op.row != 0) {
-    op.canonical += ws.OPtab.Cell(0, op.row);
-  } else if (!name.empty() && !ReaderKnows(name) && HasSmallLetter(name)) {
+    op.spelling = ws.OPtab.Cell(0, op.row);
+  } else if (ReaderKnows(name)) {
+    op.readerKnows = true;
+  } else if (HasSmallLetter(name)) {
     // CanonicalOperation, knowing already that the table has the name in neither spelling.
-    std::string upper = Capitals(name);
-    op.canonical += ReaderKnows(upper) ? std::string_view(upper) : name;
-  } else {
-    op.canonical += name;
+    op.upper = Capitals(name);
+    op.readerKnows = op.capitals = ReaderKnows(op.upper);
   }
   return op;
 }
 
+// A "+" in front makes no directive: ReaderKnows of the canonical field would be false.
 bool NamesOperation(const OperationField& op, std::string_view field) {
-  return op.row != 0 || field == "+" || ReaderKnows(op.canonical);
+  return op.row != 0 || field == "+" || (!op.extended && op.readerKnows);
 }
 
 // In column 1 a first field that spells an operation is still a label when an operation follows
@@ -165,12 +179,11 @@ bool NamesOperation(const OperationField& op, std::string_view field) {
 // operation behind has its operand or needs none, so that LDA add and END start keep their reading.
 bool LabelSpellsOperation(const Workspace& ws, const OperationField& next, std::string_view second,
                           std::string_view afterSecond) {
-  return NamesOperation(next, second) && ReadsWhole(ws, next.canonical, afterSecond);
+  return NamesOperation(next, second) && ReadsWhole(ws, next.Canonical(), afterSecond);
 }
 
 OperandShape ShapeOfField(const Workspace& ws, const OperationField& op) {
-  const std::string_view name = std::string_view(op.canonical).substr(op.extended ? 1 : 0);
-  if (TakesNoOperand(name)) return OperandShape::None;
+  if (TakesNoOperand(op.Name())) return OperandShape::None;
   if (!op.extended && op.row != 0 && ws.OPtab.Cell(2, op.row) == "1") return OperandShape::None;
   return OperandShape::Grammar;
 }
@@ -225,12 +238,16 @@ bool SplitFields(Workspace& ws, std::string_view t, bool indented, FieldsFound& 
   // With "+" a row spelled with the "+" would come first.
   if (!op.extended) {
     found.form = {op.row, false};
-  } else if (const int row = FindOpcode(ws, op.canonical); row != 0) {
+  } else if (const int row = FindOpcode(ws, op.Canonical()); row != 0) {
     found.form = {row, false};
   } else {
     found.form = {op.row, true};
   }
-  ws.CurOpcode = std::move(op.canonical);
+  if (op.extended) {
+    ws.CurOpcode.assign("+").append(op.Name());
+  } else {
+    ws.CurOpcode.assign(op.Name());
+  }
   const OperandSpan operand = ScanOperand(operandText, shape);
   ws.CurOperand.assign(operand.operand);
   found.spoiled = operand.spoiled;

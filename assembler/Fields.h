@@ -18,7 +18,8 @@ struct Workspace;
 /// second field is no operation either, the first field is taken as the (unknown) operation, so
 /// that the message names it. A known operation is written in capitals ("lda" gives "LDA"); the
 /// operand ends where its grammar ends (OperandLexer), and the rest is a comment.
-/// Returns true when the statement has a label.
+/// Returns true when the statement has a label. The statement is a line of a text buffer, never
+/// one of the fields it writes.
 bool SplitFields(Workspace& ws, std::string_view statement, bool indented);
 
 /// What the splitter saw on its way: where it found CurLabel, CurOpcode (as written, before
