@@ -27,8 +27,6 @@ void TextBuffer::Clear() {
 
 void TextBuffer::SetText(std::string_view text) {
   Clear();
-  std::size_t lines = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
-  Reserve(lines, text.size());
   // Each line ends at the nearer of the next LF and the next CR, both found by memchr; the next
   // LF is kept until the lines pass it, so that a text of CRs alone is still read once.
   const char* const base = text.data();
@@ -36,6 +34,9 @@ void TextBuffer::SetText(std::string_view text) {
     const void* at = std::memchr(base + from, c, to - from);
     return at == nullptr ? to : static_cast<std::size_t>(static_cast<const char*>(at) - base);
   };
+  std::size_t lines = 1;
+  for (std::size_t at = find('\n', 0, text.size()); at < text.size(); at = find('\n', at + 1, text.size())) ++lines;
+  Reserve(lines, text.size());
   std::size_t pos = 0;
   std::size_t nextLf = 0;
   while (pos < text.size()) {

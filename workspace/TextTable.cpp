@@ -5,16 +5,7 @@
 
 #include "HugePages.h"
 
-namespace {
-const std::string kEmptyText;
-}
-
 TextTable::TextTable(int columns) : columns_(columns) {}
-
-const std::string& TextTable::Cell(int column, int row) const {
-  if (column < 0 || column >= columns_ || row < 0 || row >= rows_) return kEmptyText;
-  return cells_[static_cast<std::size_t>(row) * columns_ + column];
-}
 
 void TextTable::SetCell(int column, int row, std::string_view text) {
   if (column < 0 || column >= columns_ || row < 0) throw std::out_of_range("TextTable cell");
@@ -44,17 +35,6 @@ void TextTable::Clear() {
 void TextTable::Reserve(int rows) {
   ReserveCells(static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns_));
   if (static_cast<std::size_t>(rows) * 2 > slots_.size()) Rehash(static_cast<std::size_t>(rows) * 2);
-}
-
-std::size_t TextTable::SlotOf(std::string_view name, std::uint64_t hash) const {
-  if (slots_.empty()) return kNoSlot;
-  const auto tag = static_cast<std::uint32_t>(hash);
-  const std::size_t mask = slots_.size() - 1;
-  for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
-    const Slot& slot = slots_[i];
-    if (slot.row == kEmpty) return kNoSlot;
-    if (slot.row >= 0 && slot.tag == tag && Cell(0, slot.row) == name) return i;
-  }
 }
 
 int TextTable::FirstRowNamed(std::string_view name, int from, int to) const {

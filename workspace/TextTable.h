@@ -27,7 +27,10 @@ class TextTable {
   /// One past the highest row any cell was written in.
   int RowCount() const { return rows_; }
 
-  const std::string& Cell(int column, int row) const;
+  const std::string& Cell(int column, int row) const {
+    if (column < 0 || column >= columns_ || row < 0 || row >= rows_) return kEmptyText;
+    return cells_[static_cast<std::size_t>(row) * static_cast<std::size_t>(columns_) + static_cast<std::size_t>(column)];
+  }
   void SetCell(int column, int row, std::string_view text);
   /// Empties every cell of every row.
   void Clear();
@@ -81,7 +84,25 @@ class TextTable {
     return v;
   }
   /// The slot of this name, or kNoSlot.
-  std::size_t SlotOf(std::string_view name, std::uint64_t hash) const;
+  std::size_t SlotOf(std::string_view name, std::uint64_t hash) const {
+    if (slots_.empty()) return kNoSlot;
+    const auto tag = static_cast<std::uint32_t>(hash);
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+      const Slot& slot = slots_[i];
+      if (slot.row == kEmpty) return kNoSlot;
+      if (slot.row >= 0 && slot.tag == tag && SameText(cells_[static_cast<std::size_t>(slot.row) * static_cast<std::size_t>(columns_)], name))
+        return i;
+    }
+  }
+  /// A name cell compared with a name: the short names of the tables byte by byte, without a call.
+  static bool SameText(const std::string& cell, std::string_view name) {
+    if (cell.size() != name.size()) return false;
+    if (name.size() > 16) return std::memcmp(cell.data(), name.data(), name.size()) == 0;
+    for (std::size_t i = 0; i < name.size(); ++i)
+      if (cell[i] != name[i]) return false;
+    return true;
+  }
   static constexpr std::size_t kNoSlot = static_cast<std::size_t>(-1);
   void Unindex(const std::string& name, int row);
   void Index(std::string_view name, int row);
@@ -89,6 +110,7 @@ class TextTable {
   /// Room for this many cells; a large table's cells are backed with huge pages (see HugePages.h).
   void ReserveCells(std::size_t cells);
 
+  inline static const std::string kEmptyText;
   int columns_;
   int rows_ = 0;
   std::vector<std::string> cells_;  // row-major, columns_ per row
