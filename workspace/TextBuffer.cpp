@@ -31,6 +31,7 @@ void TextBuffer::SetText(std::string_view text) {
   // LF is kept until the lines pass it, so that a text of CRs alone is still read once.
   const char* const base = text.data();
   const auto find = [&](char c, std::size_t from, std::size_t to) {
+    if (from >= to) return to;  // also keeps an empty text's null data away from memchr
     const void* at = std::memchr(base + from, c, to - from);
     return at == nullptr ? to : static_cast<std::size_t>(static_cast<const char*>(at) - base);
   };

@@ -45,6 +45,8 @@ TEST(TextBuffer, EveryLineBreakKindEndsALine) {
   EXPECT_EQ(b.ReadLine(1), "");
   b.SetText("");
   EXPECT_EQ(b.Count(), 0u);
+  b.SetText(std::string_view());  // no data at all: nothing may be searched (the sanitizers' run)
+  EXPECT_EQ(b.Count(), 0u);
   b.SetText("\r\r\n");
   EXPECT_EQ(b.Count(), 2u);
   EXPECT_EQ(b.Text("\r\n"), "\r\n");
