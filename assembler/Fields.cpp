@@ -112,11 +112,6 @@ bool IsOperationField(const Workspace& ws, std::string_view field) {
   return field.size() == 1 || FindOperation(ws, field.substr(1)) != 0;
 }
 
-std::string CanonicalOperation(const Workspace& ws, std::string_view field) {
-  if (field.size() > 1 && field[0] == '+') return "+" + CanonicalName(ws, field.substr(1));
-  return CanonicalName(ws, field);
-}
-
 OperandShape ShapeOf(const Workspace& ws, std::string_view opcode) {
   if (opcode.empty()) return OperandShape::Grammar;
   const std::string_view name = opcode[0] == '+' ? opcode.substr(1) : opcode;
@@ -162,7 +157,7 @@ OperationField ReadOperation(const Workspace& ws, std::string_view field) {
   } else if (ReaderKnows(name)) {
     op.readerKnows = true;
   } else if (HasSmallLetter(name)) {
-    // CanonicalOperation, knowing already that the table has the name in neither spelling.
+    // The name in capitals when the reader knows it so; the table has it in neither spelling.
     op.upper = Capitals(name);
     op.readerKnows = op.capitals = ReaderKnows(op.upper);
   }

@@ -41,10 +41,6 @@ bool IsOperationField(const Workspace& ws, std::string_view field);
 /// The row of OPtab for an operation name, tried as written and then in capitals; 0 when absent.
 int FindOperation(const Workspace& ws, std::string_view name);
 
-/// An operation field as the passes compare it: in capitals when the table or the passes know
-/// the name (a "+" in front kept), else as written.
-std::string CanonicalOperation(const Workspace& ws, std::string_view field);
-
 /// Operations that cannot go without an operand: instructions of format 2 and 3 (RSUB aside) and
 /// the directives whose row says so; BYTE reports its own error.
 bool NeedsOperand(const Workspace& ws, std::string_view op);
