@@ -304,11 +304,13 @@ int main(int argc, char** argv) {
 }
 
 static int Assemble(const Options& o, bool& writingObject) {
-  // The buffers and tables of a run come to about ten times the source (its lines, the
-  // intermediate text, the listing, the symbols); readying the heap for that before the first of
-  // them halves the time a large source takes. A source that cannot be read is reported below.
+  // The buffers and tables of a run come to about twenty times the source (its lines, the
+  // intermediate text, the listing, the symbols, and a record of 88 bytes a statement: four to five
+  // times a line of twenty bytes); readying the heap for that before the first of them halves the
+  // time a large source takes. The room asked for is only reserved: the pages the run never
+  // touches cost nothing. A source that cannot be read is reported below.
   if (struct stat info{}; ::stat(o.source.c_str(), &info) == 0 && S_ISREG(info.st_mode))
-    PrepareHeapForRun(static_cast<std::size_t>(info.st_size) * 12);
+    PrepareHeapForRun(static_cast<std::size_t>(info.st_size) * 24);
 
   TerminalPlatform platform;
   Workspace ws(platform);
