@@ -495,6 +495,7 @@ PAGE_TEXTS = [
     ("MachineNext", "다음 명령어 : "),
     ("LeaveUnsaved", "저장하지 않은 변경 사항이 있습니다."),
     ("WorkerFailed", "어셈블러를 시작하지 못했습니다 : "),
+    ("BrowserTooOld", "이 브라우저에서는 어셈블러를 실행할 수 없습니다 (WebAssembly 예외 처리를 지원하지 않습니다). Chrome 또는 Edge 95, Firefox 100, Safari 15.2 이후 버전으로 여십시오."),
     ("Restored", "브라우저에 남아 있던 소스를 다시 열었습니다."),
     ("DropHint", "소스 파일을 여기에 끌어다 놓아도 열립니다."),
     # the operation-table editor of the page
@@ -620,6 +621,7 @@ ENGLISH = {
     "MachineNext": "Next instruction: ",
     "LeaveUnsaved": "There are unsaved changes.",
     "WorkerFailed": "The assembler could not be started: ",
+    "BrowserTooOld": "This browser cannot run the assembler: it lacks WebAssembly exception handling. Open the page in Chrome or Edge 95, Firefox 100, Safari 15.2 or later.",
     "Restored": "The source left in the browser was opened again.",
     "DropHint": "Drop a source file here to open it.",
     "OpEditorRow": "Row ",

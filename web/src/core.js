@@ -37,6 +37,15 @@ function start() {
   };
 }
 
+/// Whether this browser can run the core: it is built with WebAssembly's own exception handling
+/// (Chrome and Edge 95, Firefox 100, Safari 15.2 and later), which an older browser refuses only
+/// when the worker compiles it. A module of one function holding an empty try block tells.
+export function coreRuns() {
+  const tryBlock = [0, 0x61, 0x73, 0x6d, 1, 0, 0, 0, 1, 4, 1, 0x60, 0, 0, 3, 2, 1, 0,
+    0x0a, 7, 1, 5, 0, 6, 0x40, 0x0b, 0x0b];
+  return typeof WebAssembly === 'object' && WebAssembly.validate(new Uint8Array(tryBlock));
+}
+
 /// Calls one function of the bridge (web/bridge/Bridge.cpp) with plain arguments.
 export function callCore(call, ...args) {
   if (!worker) start();

@@ -1,7 +1,7 @@
 // The source editor (CodeMirror 6): line numbers, error marks beside the lines the passes
 // reported, find (Ctrl+F), tab stops eight cells apart and a Tab key that types a tab, SIC/XE
 // highlighting; and the read-only views of the passes' texts.
-import { EditorState, StateEffect, StateField, RangeSet } from '@codemirror/state';
+import { EditorState, StateEffect, StateField, RangeSet, Text } from '@codemirror/state';
 import { EditorView, keymap, lineNumbers, gutter, GutterMarker, Decoration, drawSelection,
   highlightActiveLine } from '@codemirror/view';
 import { defaultKeymap, history, historyKeymap, insertTab } from '@codemirror/commands';
@@ -150,6 +150,13 @@ const marksField = StateField.define({
   },
 });
 
+/// A text the passes wrote as the editor's document. Their lines are joined by LF alone, which a
+/// plain split finds in a third less time than the editor's own search for any line break (a
+/// monitoring log of seven million characters); a text with a CR is left to the editor.
+function asDoc(text) {
+  return text.includes('\r') ? text : Text.of(text.split('\n'));
+}
+
 /// A read-only view of a text the passes wrote. gutterText(n) names line n in the strip at the
 /// left (the location column beside the intermediate text), or line numbers when none is given.
 // A view on a page behind another cannot measure itself, and CodeMirror then lays out far more
@@ -160,7 +167,7 @@ function lazyText(view, extensions) {
   let pending = null;
   const reveal = () => {
     if (pending === null) return;
-    view.setState(EditorState.create({ doc: pending, extensions }));
+    view.setState(EditorState.create({ doc: asDoc(pending), extensions }));
     pending = null;
   };
   return {

@@ -2,7 +2,7 @@
 // core in a worker. This file lays the page out and ties the controls to the core; each part
 // (editor, grids, tabs, document, machine) lives in a file of its own.
 import examples from 'virtual:examples';
-import { callCore, lastCall } from './core.js';
+import { callCore, coreRuns, lastCall } from './core.js';
 import { chooseLanguage, currentLanguage, setLanguage, t } from './i18n.js';
 import { createEditableTextView, createSourceEditor, createTextView, goToLine, linkScrolling, setText,
   showErrors } from './editor.js';
@@ -238,10 +238,14 @@ async function runPass(call, ...args) {
   timings.core = performance.now() - start;
   timings.worker = lastCall.worker;
   timings.handing = lastCall.handing;
-  if (!showProducts(products)) return;
-  // the monitoring log (several lines a statement) follows the other products, which the page
-  // shows meanwhile
-  views.monitor.show((await callCore('monitor')).monitor);
+  // the monitoring log (several lines a statement) follows the other products: the worker makes it
+  // ready while the page shows them
+  const monitor = callCore('monitor');
+  if (!showProducts(products)) {
+    await monitor;
+    return;
+  }
+  views.monitor.show((await monitor).monitor);
   timings.shown = performance.now() - start;
   // how many passes the page has shown: a script that drives the page waits for it to grow
   document.body.dataset.passes = String(Number(document.body.dataset.passes || 0) + 1);
@@ -416,6 +420,11 @@ async function start() {
   showCaption();
   document.body.dataset.rendered = 'yes';
   performance.mark('sicxe-rendered');
+  if (!coreRuns()) {
+    // the passes, opening and saving would each fail on their own: say why once, at the start
+    showMessage(t('BrowserTooOld'));
+    return;
+  }
   try {
     await loadOpTable(new Uint8Array());
     // the table an earlier visit edited and used, in use again

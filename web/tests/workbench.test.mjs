@@ -208,6 +208,22 @@ test('the page comes back with its source after a reload', async () => {
   await page.close();
 });
 
+test('a browser without WebAssembly\'s exception handling is told which browsers run the page', async () => {
+  const page = await browser.context.newPage();
+  // as an older browser answers: the core's try blocks are no WebAssembly it knows
+  await page.addInitScript(() => {
+    WebAssembly.validate = () => false;
+  });
+  await page.goto(oneFileUrl('?lang=en'));
+  const box = page.getByRole('alertdialog');
+  await box.waitFor();
+  assert.match(await box.textContent(), /lacks WebAssembly exception handling.*Firefox 100/);
+  // the page itself is there, the core not started
+  await page.getByRole('textbox', { name: 'Source' }).waitFor();
+  assert.equal(await page.evaluate(() => document.body.dataset.ready), undefined);
+  await page.close();
+});
+
 test('English: the same pages, grids and buttons by their English names', async () => {
   const page = await openWorkbench(browser.context, '?lang=en');
   await page.getByRole('combobox', { name: 'Open an example' }).selectOption('errors.sxe');
