@@ -175,8 +175,11 @@ void BeginPass2Records(Workspace& ws) {
   r.errors.clear();
   r.codes.clear();
   // Every record's code pointed into the codes just emptied: a pass stopped part way (a step, a
-  // conversion error) must not leave the later records pointing past them.
-  for (StatementRecord& s : r.statements) ForgetPass2(s);
+  // conversion error) must not leave the later records pointing past them. Records pass 1 has
+  // just made hold nothing of a pass 2 yet (a walk through a million of them spared).
+  if (r.pass2Written)
+    for (StatementRecord& s : r.statements) ForgetPass2(s);
+  r.pass2Written = true;
   r.IndexInterLines(ws.InterWindow.Count());
   r.current = -1;
 }

@@ -45,6 +45,7 @@ void StatementRecords::Clear() {
   codes.clear();
   byInterLine_.clear();
   current = -1;
+  pass2Written = false;
 }
 
 void StatementRecords::Reserve(std::size_t count) {

@@ -112,6 +112,9 @@ struct StatementRecords {
   std::vector<RecordedError> errors;        ///< the error lines of the message log, in its order
   std::string codes;                        ///< pass 2: the object codes of the statements, one after another
   std::int32_t current = -1;                ///< the statement being assembled; errors are tied to it
+  /// Whether a pass 2 has written into these records since pass 1 made them: until one has, their
+  /// pass-2 parts still hold what a new record holds, and a pass 2 need not empty them first.
+  bool pass2Written = false;
 
   /// Empties the records for a new pass 1, keeping their memory for the next run.
   void Clear();
