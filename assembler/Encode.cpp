@@ -23,7 +23,7 @@ namespace {
 
 constexpr int kN = 32, kI = 16, kX = 8, kB = 4, kP = 2, kE = 1;
 
-bool Reject(Workspace& ws, std::string_view message, std::string_view subject) {
+[[gnu::cold]] bool Reject(Workspace& ws, std::string_view message, std::string_view subject) {
   ReportError(ws, message, subject);
   return false;
 }

@@ -34,7 +34,7 @@ ExprResult EvaluateOperand(const Workspace& ws, std::string_view text, NameStage
 
 /// Writes the error line for a failed evaluation: an undefined name followed by undefinedSuffix
 /// (the voice of the EQU and BASE messages), or the message of the error followed by text.
-void ReportExpressionError(Workspace& ws, const ExprResult& result, std::string_view text,
+[[gnu::cold]] void ReportExpressionError(Workspace& ws, const ExprResult& result, std::string_view text,
                            std::string_view undefinedSuffix);
 
 /// The program block a SYMtab or LTtab row was defined in: its FLAG cell holds the block number

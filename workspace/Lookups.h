@@ -35,4 +35,4 @@ bool IsGeneratedLine(const Workspace& ws, std::int32_t index);
 /// Appends "Error " + SourceLineNumber + "번 라인 " + message + subject to MessageWindow (cut at 200
 /// bytes); ErrorCount + 1. Records.errors gets the error with its line, tied to the statement
 /// record being filled (Records.current): the one place an error and its location are written.
-void ReportError(Workspace& ws, std::string_view message, std::string_view subject = {});
+[[gnu::cold]] void ReportError(Workspace& ws, std::string_view message, std::string_view subject = {});
