@@ -32,6 +32,28 @@ void TextTable::Clear() {
   rows_ = 0;
 }
 
+void TextTable::EmptyRows(int first, int end, int keep) {
+  first = std::max(first, 0);
+  end = std::min(end, rows_);
+  if (first >= end) return;
+  const auto columns = static_cast<std::size_t>(columns_);
+  for (int row = first; row < end; ++row)
+    if (row != keep)
+      for (std::size_t c = 0; c < columns; ++c) cells_[static_cast<std::size_t>(row) * columns + c].clear();
+  if (slots_.empty()) return;  // nothing was ever indexed
+  std::fill(slots_.begin(), slots_.end(), Slot{0, kEmpty});
+  repeats_.clear();
+  slotsInUse_ = 0;
+  names_ = 0;
+  const auto indexRows = [&](int from, int to) {
+    for (int row = from; row < to; ++row)
+      if (const std::string& name = cells_[static_cast<std::size_t>(row) * columns]; !name.empty()) Index(name, row);
+  };
+  indexRows(0, first);
+  if (keep >= first && keep < end) indexRows(keep, keep + 1);
+  indexRows(end, rows_);
+}
+
 void TextTable::Reserve(int rows) {
   ReserveCells(static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns_));
   if (static_cast<std::size_t>(rows) * 2 > slots_.size()) Rehash(static_cast<std::size_t>(rows) * 2);

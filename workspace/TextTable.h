@@ -34,6 +34,10 @@ class TextTable {
   void SetCell(int column, int row, std::string_view text);
   /// Empties every cell of every row.
   void Clear();
+  /// Empties every cell of the rows from `first` up to `end`, but row `keep` (-1: none), as SetCell
+  /// with the empty text would: the names left are indexed anew in one pass, instead of one lookup
+  /// for each name emptied (a symbol table of 100 000 names emptied before every pass 1).
+  void EmptyRows(int first, int end, int keep);
   /// Makes room for this many rows ahead of time, so that filling them copies nothing.
   void Reserve(int rows);
 

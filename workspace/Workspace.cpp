@@ -7,11 +7,9 @@ namespace {
 // Empties each row from `first` whose name cell is filled, up to the first row whose name cell is
 // empty. `skip` is a row passed over without being looked at (SYMtab's spare row 10).
 void EmptyFilledRows(TextTable& table, int first, int skip) {
-  for (int row = first;; ++row) {
-    if (row == skip) continue;
-    if (table.Cell(0, row).empty()) return;
-    for (int col = 0; col < table.Columns(); ++col) table.SetCell(col, row, "");
-  }
+  int end = first;
+  while (end == skip || !table.Cell(0, end).empty()) ++end;
+  table.EmptyRows(first, end, skip);
 }
 
 }  // namespace

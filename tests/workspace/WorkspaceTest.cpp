@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <string>
+#include <vector>
 
 #include "Lookups.h"
 #include "Texts.h"
@@ -119,16 +121,28 @@ TEST(TextTable, TheLowestMatchingRowWinsWhateverTheOrderOfWriting) {
 
 TEST(TextTable, EveryLookupAgreesWithAWalkOfTheRowsThroughRewritesAndRepeats) {
   // A few names written over and over on random rows (every control section defines LOOP), some
-  // rows rewritten to another name or emptied, the table cleared once: after each change, the
-  // index answers every range as a walk of the name cells does (rows from 1: row 0 is the titles').
+  // rows rewritten to another name or emptied, now and then a run of rows emptied at once (one
+  // kept), the table cleared once: after each change, the index answers every range as a walk of
+  // the name cells does (rows from 1: row 0 is the titles').
   const char* names[] = {"LOOP", "A", "RETADR", "X"};
   TextTable t(2);
   std::mt19937 random(7);
   for (int change = 0; change < 4000; ++change) {
     if (change == 2000) t.Clear();
-    const int row = 1 + static_cast<int>(random() % 59);
-    const int pick = static_cast<int>(random() % 5);
-    t.SetCell(0, row, pick == 4 ? "" : names[pick]);
+    if (change % 50 == 49) {
+      const int first = static_cast<int>(random() % 62), end = static_cast<int>(random() % 62);
+      const int keep = static_cast<int>(random() % 62) - 1;
+      std::vector<std::string> kept = {t.Cell(0, keep), t.Cell(1, keep)};
+      t.EmptyRows(first, end, keep);
+      for (int r = first; r < end; ++r)
+        for (int c = 0; c < 2; ++c)
+          ASSERT_EQ(t.Cell(c, r), r == keep ? kept[static_cast<std::size_t>(c)] : "") << r << " after " << change;
+    } else {
+      const int row = 1 + static_cast<int>(random() % 59);
+      const int pick = static_cast<int>(random() % 5);
+      t.SetCell(0, row, pick == 4 ? "" : names[pick]);
+      t.SetCell(1, row, pick == 4 ? "" : "1000");
+    }
     const int from = static_cast<int>(random() % 62), to = static_cast<int>(random() % 62);
     for (const char* name : names) {
       int walked = 0;
