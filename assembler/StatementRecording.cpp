@@ -97,6 +97,10 @@ void ForgetPass2(StatementRecord& s) {
 
 void BeginLineRecord(Workspace& ws, bool blank, bool comment) {
   StatementRecords& r = ws.Records;
+  if (!r.keepStatements) {
+    r.current = -1;  // every later step of the record then finds none to fill
+    return;
+  }
   r.current = static_cast<std::int32_t>(r.statements.size());
   StatementRecord& s = r.statements.emplace_back();
   s.kind = blank ? StatementKind::Blank : comment ? StatementKind::Comment : StatementKind::Instruction;
@@ -161,6 +165,7 @@ void RecordEndLine(Workspace& ws, std::size_t interLine) {
 }
 
 void RecordPooledLiteral(Workspace& ws, std::int32_t row) {
+  if (!ws.Records.keepStatements) return;
   StatementRecord& s = ws.Records.statements.emplace_back();
   s.kind = StatementKind::Literal;
   s.line = SourceLineNumber(ws);
@@ -180,7 +185,7 @@ void BeginPass2Records(Workspace& ws) {
   if (r.pass2Written)
     for (StatementRecord& s : r.statements) ForgetPass2(s);
   r.pass2Written = true;
-  r.IndexInterLines(ws.InterWindow.Count());
+  r.IndexInterLines(r.keepStatements ? ws.InterWindow.Count() : 0);
   r.current = -1;
 }
 

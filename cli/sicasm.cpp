@@ -338,6 +338,8 @@ static int Assemble(const Options& o, bool& writingObject) {
   std::string().swap(text);
   ws.Monitoring = !o.trace.empty();
   ws.SicMode = o.sic;
+  // Only an explanation reads the statements' records; the errors' lines are kept either way.
+  ws.Records.keepStatements = o.explain > 0;
   if (o.expand) return PrintExpansion(o, ws, utf8);
 
   // Pass 2 starts new message and monitoring logs, so pass 1's are taken when it ends.

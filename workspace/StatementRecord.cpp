@@ -49,7 +49,7 @@ void StatementRecords::Clear() {
 }
 
 void StatementRecords::Reserve(std::size_t count) {
-  if (count <= statements.capacity()) return;
+  if (!keepStatements || count <= statements.capacity()) return;
   statements.reserve(count);
   // Filled once front to back, like the text buffers: huge pages spare a page fault per 4 KB.
   AdviseHugePages(statements.data(), statements.capacity() * sizeof(StatementRecord));

@@ -115,6 +115,10 @@ struct StatementRecords {
   /// Whether a pass 2 has written into these records since pass 1 made them: until one has, their
   /// pass-2 parts still hold what a new record holds, and a pass 2 need not empty them first.
   bool pass2Written = false;
+  /// Whether the passes keep a record of each statement. The errors are kept either way. The batch
+  /// assembler asks for none when nothing will read them (no --explain): a million-line source
+  /// then spares 88 MB and their writing. The passes' products are the same either way.
+  bool keepStatements = true;
 
   /// Empties the records for a new pass 1, keeping their memory for the next run.
   void Clear();
