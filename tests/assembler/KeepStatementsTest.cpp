@@ -19,15 +19,7 @@ namespace {
 
 // Everything the passes leave behind: the buffers, the tables, the numbers, the errors' places.
 std::string Products(const Workspace& ws) {
-  using golden::BufferText;
-  using golden::TableText;
-  std::string out = "InterWindow\n" + BufferText(ws.InterWindow) + "LocSpace\n" + BufferText(ws.LocSpace) +
-                    "ListWindow\n" + BufferText(ws.ListWindow) + "ObjectWindow\n" + BufferText(ws.ObjectWindow) +
-                    "MessageWindow\n" + BufferText(ws.MessageWindow) + "Memo2\n" + BufferText(ws.Memo2) +
-                    "SYMtab\n" + TableText(ws.SYMtab) + "LTtab\n" + TableText(ws.LTtab) + "MRtab\n" +
-                    TableText(ws.MRtab);
-  out += "StartAddr=" + ws.StartAddr + " ProgLength=" + ws.ProgLength +
-         " ErrorCount=" + std::to_string(ws.ErrorCount) + " Pass1Ok=" + std::to_string(ws.Pass1Ok) + "\n";
+  std::string out = golden::WorkspaceText(ws);
   for (const RecordedError& e : ws.Records.errors)
     out += "error line " + std::to_string(e.line) + " log " + std::to_string(e.logLine) + " at " +
            std::to_string(e.textAt) + "\n";

@@ -4,6 +4,7 @@
 
 #include "TextBuffer.h"
 #include "TextTable.h"
+#include "Workspace.h"
 
 namespace golden {
 
@@ -32,6 +33,16 @@ inline std::string TableText(const TextTable& table) {
     text += '\n';
   }
   return text;
+}
+
+/// Every buffer and table the passes write, each under its name, and the program's numbers.
+inline std::string WorkspaceText(const Workspace& ws) {
+  return "InterWindow\n" + BufferText(ws.InterWindow) + "LocSpace\n" + BufferText(ws.LocSpace) + "ListWindow\n" +
+         BufferText(ws.ListWindow) + "ObjectWindow\n" + BufferText(ws.ObjectWindow) + "MessageWindow\n" +
+         BufferText(ws.MessageWindow) + "Memo2\n" + BufferText(ws.Memo2) + "SYMtab\n" + TableText(ws.SYMtab) +
+         "LTtab\n" + TableText(ws.LTtab) + "MRtab\n" + TableText(ws.MRtab) + "StartAddr=" + ws.StartAddr +
+         " ProgLength=" + ws.ProgLength + " ErrorCount=" + std::to_string(ws.ErrorCount) +
+         " Pass1Ok=" + std::to_string(ws.Pass1Ok) + "\n";
 }
 
 }  // namespace golden

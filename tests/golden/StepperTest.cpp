@@ -20,18 +20,8 @@ namespace {
 
 std::string Products(const Workspace& ws) {
   std::ostringstream out;
-  out << "InterWindow\n"
-      << BufferText(ws.InterWindow) << "LocSpace\n"
-      << BufferText(ws.LocSpace) << "ListWindow\n"
-      << BufferText(ws.ListWindow) << "ObjectWindow\n"
-      << BufferText(ws.ObjectWindow) << "MessageWindow\n"
-      << BufferText(ws.MessageWindow) << "Memo2\n"
-      << BufferText(ws.Memo2) << "SYMtab\n"
-      << TableText(ws.SYMtab) << "LTtab\n"
-      << TableText(ws.LTtab) << "MRtab\n"
-      << TableText(ws.MRtab) << "StartAddr=" << ws.StartAddr << " ProgLength=" << ws.ProgLength
-      << " ErrorCount=" << ws.ErrorCount << " Pass1Ok=" << ws.Pass1Ok << " records=" << ws.Records.statements.size()
-      << " errors=" << ws.Records.errors.size() << '\n';
+  out << WorkspaceText(ws) << "records=" << ws.Records.statements.size() << " errors=" << ws.Records.errors.size()
+      << '\n';
   for (const StatementRecord& r : ws.Records.statements)
     out << r.line << ' ' << r.interLine << ' ' << r.listingLine << ' ' << r.address << ' ' << ws.Records.ObjectCode(r) << '\n';
   return out.str();
